@@ -1,0 +1,361 @@
+#include "core/NumberFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace tw::core {
+namespace {
+
+constexpr std::string_view kNotANumber = "---";
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool IsSign(char c) {
+  return c == '+' || c == '-';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// Length of the longest prefix of `text` that is a number (sign, digits with at most one point,
+// at least one digit, optional exponent with at least one digit); 0 when there is none. An "E"
+// without digits after it is not part of the number, so "1e" has the prefix "1".
+std::size_t NumberPrefixLength(std::string_view text) {
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+  if (IsSign(at(i))) {
+    ++i;
+  }
+  int digits = 0;
+  for (; IsDigit(at(i)); ++i) {
+    ++digits;
+  }
+  if (at(i) == '.') {
+    ++i;
+    for (; IsDigit(at(i)); ++i) {
+      ++digits;
+    }
+  }
+  if (digits == 0) {
+    return 0;
+  }
+  std::size_t end = i;
+  if (at(i) == 'e' || at(i) == 'E') {
+    std::size_t j = i + 1;
+    if (IsSign(at(j))) {
+      ++j;
+    }
+    std::size_t k = j;
+    while (IsDigit(at(k))) {
+      ++k;
+    }
+    if (k > j) {
+      end = k;
+    }
+  }
+  return end;
+}
+
+// from_chars leaves its output alone when the value is out of range, so the direction is taken
+// from the decimal exponent of the leading significant digit: above 0 it can only have overflowed.
+bool OverflowsUpward(std::string_view number) {
+  std::size_t i = 0;
+  if (i < number.size() && IsSign(number[i])) {
+    ++i;
+  }
+  bool found = false;
+  bool afterPoint = false;
+  std::int64_t magnitude = 0;
+  std::int64_t fractionIndex = 0;
+  for (; i < number.size() && (IsDigit(number[i]) || number[i] == '.'); ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      afterPoint = true;
+    } else if (!afterPoint) {
+      if (found) {
+        ++magnitude;
+      } else if (c != '0') {
+        found = true;
+      }
+    } else {
+      ++fractionIndex;
+      if (!found && c != '0') {
+        found = true;
+        magnitude = -fractionIndex;
+      }
+    }
+  }
+  std::int64_t exponent = 0;
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < number.size() && IsSign(number[i])) {
+      negative = number[i] == '-';
+      ++i;
+    }
+    // Saturates well past any double's range so that a long run of exponent digits cannot wrap.
+    constexpr std::int64_t kSaturated = 1'000'000'000'000;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+      exponent = std::min(kSaturated, exponent * 10 + (number[i] - '0'));
+    }
+    if (negative) {
+      exponent = -exponent;
+    }
+  }
+  return found && magnitude + exponent > 0;
+}
+
+// `number` must be a whole number text as NumberPrefixLength measures it.
+double ConvertNumber(std::string_view number) {
+  const bool negative = number.front() == '-';
+  if (number.front() == '+') {
+    number.remove_prefix(1);  // from_chars takes no plus sign
+  }
+  double value = 0.0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = OverflowsUpward(number) ? std::numeric_limits<double>::infinity() : 0.0;
+    if (negative) {
+      value = -value;
+    }
+  }
+  return value;
+}
+
+struct PatternShape {
+  int minIntegerDigits = 0;
+  bool grouped = false;
+  int minDecimals = 0;
+  int maxDecimals = 0;
+};
+
+PatternShape ReadPattern(std::string_view pattern) {
+  PatternShape shape;
+  bool afterPoint = false;
+  for (const char c : pattern) {
+    if (c == '.') {
+      afterPoint = true;
+    } else if (!afterPoint) {
+      if (c == '0') {
+        ++shape.minIntegerDigits;
+      } else if (c == ',') {
+        shape.grouped = true;
+      }
+    } else if (c == '0') {
+      ++shape.minDecimals;
+      ++shape.maxDecimals;
+    } else if (c == '#') {
+      ++shape.maxDecimals;
+    }
+  }
+  return shape;
+}
+
+// A double is m * 2^e with m odd; its exact decimal expansion then has exactly -e decimals, the
+// last of them a 5. So it lies exactly halfway at `decimals` places only when -e is decimals + 1.
+bool IsHalfwayAt(double magnitude, int decimals) {
+  if (magnitude == 0.0) {
+    return false;
+  }
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int lowestBit = exponent - 53 + std::countr_zero(mantissa);
+  return lowestBit == -(decimals + 1);
+}
+
+// Writes `magnitude` (finite, >= 0) rounded to `decimals` places, halves away from zero, as
+// "digits[.digits]" into [first, last); first[0] is kept free for a carry out of the top digit.
+// Returns the start of the text; *end receives its end.
+char* WriteRounded(double magnitude, int decimals, char* first, char* last, char** end) {
+  first[0] = '0';
+  // to_chars rounds exactly, halves to even; only an exact half needs to go the other way.
+  if (!IsHalfwayAt(magnitude, decimals)) {
+    *end = std::to_chars(first + 1, last, magnitude, std::chars_format::fixed, decimals).ptr;
+    return first + 1;
+  }
+  char* stop =
+      std::to_chars(first + 1, last, magnitude, std::chars_format::fixed, decimals + 1).ptr;
+  --stop;  // the final 5
+  if (decimals == 0) {
+    --stop;  // and the point before it
+  }
+  *end = stop;
+  for (char* p = stop - 1;; --p) {
+    if (*p == '.') {
+      continue;
+    }
+    if (*p != '9') {
+      ++*p;
+      return p == first ? first : first + 1;
+    }
+    *p = '0';
+  }
+}
+
+// The widest fixed text a double gives: 309 integer digits, the point, the decimals, the carry.
+constexpr int kIntegerDigitsMax = std::numeric_limits<double>::max_exponent10 + 1;
+constexpr int kStackDecimals = 160;
+constexpr std::size_t BufferSize(int decimals) {
+  return static_cast<std::size_t>(kIntegerDigitsMax + decimals + 8);
+}
+
+}  // namespace
+
+std::string FormatPattern(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    return std::string(kNotANumber);
+  }
+  const PatternShape shape = ReadPattern(pattern);
+
+  std::array<char, BufferSize(kStackDecimals)> stackBuffer;
+  std::unique_ptr<char[]> heapBuffer;
+  char* buffer = stackBuffer.data();
+  std::size_t bufferSize = stackBuffer.size();
+  if (shape.maxDecimals > kStackDecimals) {
+    bufferSize = BufferSize(shape.maxDecimals);
+    heapBuffer = std::make_unique<char[]>(bufferSize);
+    buffer = heapBuffer.get();
+  }
+  char* end = nullptr;
+  const char* text =
+      WriteRounded(std::fabs(value), shape.maxDecimals, buffer, buffer + bufferSize, &end);
+
+  const std::string_view digits(text, static_cast<std::size_t>(end - text));
+  const std::size_t point = digits.find('.');
+  std::string_view integer = digits.substr(0, point);
+  std::string_view decimals =
+      point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+
+  integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
+  while (decimals.size() > static_cast<std::size_t>(shape.minDecimals) && decimals.back() == '0') {
+    decimals.remove_suffix(1);
+  }
+  const bool comesToZero =
+      integer.empty() && decimals.find_first_not_of('0') == std::string_view::npos;
+
+  const std::size_t padding =
+      static_cast<std::size_t>(shape.minIntegerDigits) > integer.size()
+          ? static_cast<std::size_t>(shape.minIntegerDigits) - integer.size()
+          : 0;
+  const std::size_t integerDigits = integer.size() + padding;
+  const std::size_t separators = shape.grouped && integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
+  const bool minus = value < 0 && !comesToZero;
+
+  std::string out;
+  out.reserve((minus ? 1 : 0) + integerDigits + separators +
+              (decimals.empty() ? 0 : decimals.size() + 1));
+  if (minus) {
+    out.push_back('-');
+  }
+  for (std::size_t i = 0; i < integerDigits; ++i) {
+    if (i > 0 && shape.grouped && (integerDigits - i) % 3 == 0) {
+      out.push_back(',');
+    }
+    out.push_back(i < padding ? '0' : integer[i - padding]);
+  }
+  if (!decimals.empty()) {
+    out.push_back('.');
+    out.append(decimals);
+  }
+  return out;
+}
+
+std::string NumberText(double value) {
+  if (std::isnan(value)) {
+    return "0";
+  }
+  if (std::isinf(value)) {
+    value = std::copysign(std::numeric_limits<double>::max(), value);
+  }
+  if (value == 0.0) {
+    return "0";  // also for -0, which would otherwise show as "-0"
+  }
+  std::array<char, 64> buffer;
+  char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                            std::chars_format::general, 15)
+                  .ptr;
+  std::string out(buffer.data(), end);
+  std::replace(out.begin(), out.end(), 'e', 'E');
+  return out;
+}
+
+bool IsNumericOrEmpty(std::string_view text) {
+  if (text.empty()) {
+    return true;
+  }
+  const std::string_view number = TrimBlanks(text);
+  return !number.empty() && NumberPrefixLength(number) == number.size();
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  if (text.empty()) {
+    return 0.0;
+  }
+  if (!IsNumericOrEmpty(text)) {
+    return std::nullopt;
+  }
+  return ConvertNumber(TrimBlanks(text));
+}
+
+double ReadDisplayedNumber(std::string_view text) {
+  if (text == kNotANumber) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  std::string ungrouped;
+  ungrouped.reserve(text.size());
+  for (const char c : text) {
+    if (c != ',') {
+      ungrouped.push_back(c);
+    }
+  }
+  return ParseNumber(ungrouped).value_or(0.0);
+}
+
+double LeadingNumber(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  const std::size_t length = NumberPrefixLength(text);
+  return length == 0 ? 0.0 : ConvertNumber(text.substr(0, length));
+}
+
+double RoundHalfEven(double x) {
+  const double nearest = std::round(x);  // halves away from zero
+  // nearest - x is exact here (Sterbenz), so the comparison finds true halves only.
+  if (std::fabs(nearest - x) == 0.5 && std::fmod(nearest, 2.0) != 0.0) {
+    return std::copysign(std::fabs(nearest) - 1.0, x);
+  }
+  return nearest;
+}
+
+std::string ToBinary(std::uint64_t value) {
+  return ToBinaryPadded(value, 1);
+}
+
+std::string ToBinaryPadded(std::uint64_t value, int width) {
+  const auto digits = std::max<std::size_t>(std::bit_width(value), 1);
+  std::string out(std::max(digits, static_cast<std::size_t>(std::max(width, 0))), '0');
+  for (auto p = out.rbegin(); value != 0; ++p, value >>= 1) {
+    *p = static_cast<char>('0' + (value & 1U));
+  }
+  return out;
+}
+
+}  // namespace tw::core

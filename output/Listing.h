@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "output/LanguageTokens.h"
+
+namespace tw::output {
+
+enum class Series { None, Pic16, Pic18 };
+
+// What the listings read: mostly the texts the window shows, copied unchanged, plus a few states.
+struct ListingInputs {
+  Series series = Series::None;
+  std::string prescalerText;   // cbPre text, e.g. "1:8"
+  std::string postscalerText;  // cbPost text
+  int postscalerIndex = 0;     // list index of cbPost; -1 with nothing selected (field reads -8)
+  std::string preloadText;     // txtRegVal
+  long preloadValue = 0;       // slider position
+  std::string preloadHighHex;  // txtHexH
+  std::string preloadLowHex;   // txtHexL
+  std::string frequencyText;   // lblHz caption
+  std::string frequencyUnit;   // btnHertz caption
+  std::string periodText;      // lblInterrupt caption
+  std::string periodUnit;      // btnInterrupt caption ("µs" in UTF-8)
+  std::string timeoutText;     // txtTimeout
+  std::string overheadText;    // txtOverhead
+  std::string prescalerBits;   // txtPreBits: three characters for Timer0, two for the others
+  std::string postscalerBits;  // txtPostBits
+  int prescalerBypass = 1;     // PSA bit
+  bool foscDiv4 = false;
+  bool tmr0Adjust = false;
+  bool pr2Adjust = false;
+  int counterMode = 0;  // 0 8-bit, 1 16-bit
+};
+
+// Text of box 3 while PIC16 is selected (that series has no Timer3); no line break.
+inline constexpr std::string_view kNotAvailable = "NOT AVAILABLE";
+
+// Writes the four listing texts (boxes 0..3), reusing the strings' capacity. With no series
+// selected nothing is written and the result is false.
+bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
+                   std::array<std::string, 4>& out);
+
+}  // namespace tw::output

@@ -1,0 +1,60 @@
+#pragma once
+
+// What each timer offers, as one constant table. The timer selection applies an entry step by
+// step; nothing about a particular timer is spelled out in the selection code itself.
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tw::timers {
+
+// The counter width the timer allows: Timer0 switches between 8 and 16 bits, the others are fixed.
+enum class CounterWidth { Selectable, Fixed8, Fixed16 };
+
+// The compensation box that belongs to the timer (and its note label).
+enum class AdjustBox { None, Tmr0, Pr2 };
+
+// Timer2 always counts at Fosc/4; the others keep what the user chose for them.
+enum class FoscRule { Remembered, ForcedOn };
+
+// Timer3 exists only on PIC18, so choosing it chooses that series.
+enum class SeriesRule { Unchanged, Pic18 };
+
+struct TimerEntry {
+  CounterWidth width;
+  bool mode8Enabled;   // "8-Bit" button
+  bool mode16Enabled;  // "16-Bit" button
+  std::span<const std::string_view> prescalers;  // cbPre entries, in list order
+  // The prescaler select bits: how many binary digits, and whether the first entry ("1:1")
+  // bypasses the prescaler so that the bits count from the second entry (Timer0's PSA bit).
+  int prescalerBitsWidth;
+  bool firstPrescalerBypasses;
+  bool postscaler;  // cbPost and txtPostBits enabled, reset to "1:1"
+  AdjustBox adjust;
+  FoscRule fosc;
+  SeriesRule series;
+  // Timer2 counts up to its match register PR2 instead of overflowing.
+  bool countsToMatch;
+  // Digit in the preload frame caption "TMRn Preload" (the match timer shows "PR2" instead).
+  char preloadDigit;
+};
+
+inline constexpr int kTimerCount = 4;
+
+// The catalogue entry of a timer index, nullptr outside 0..3 (Timer4 and Timer5 have none).
+const TimerEntry* FindTimer(int timer);
+
+// The sixteen fixed entries of cbPost, "1:1" .. "1:16".
+extern const std::array<std::string_view, 16> kPostscalerRatios;
+
+// Caption of the preload frame: "TMR0 Preload", "TMR1 Preload", "PR2", "TMR3 Preload"; for an
+// index without an entry "TMR" + the index + " Preload".
+std::string PreloadCaption(int timer);
+
+// Caption of the counts label: "Counts to TMR2 Reset:" for the match timer, otherwise
+// "Cycles to interrupt:".
+std::string_view CountsCaption(int timer);
+
+}  // namespace tw::timers

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace tw::ui {
+
+// The dialogs the main window opens. The window program shows real dialogs; the headless driver
+// has no screen and opens nothing.
+class DialogHost {
+ public:
+  enum class SourceLanguage { Basic, Pascal, C, PicBasic, Assembler };
+
+  virtual ~DialogHost() = default;
+  // "&Info": a freshly loaded About dialog, modal, discarded when closed.
+  virtual void ShowAbout() = 0;
+  // "Crystal Modes": the oscillator modes dialog, created on first use and kept.
+  virtual void ShowOscModes() = 0;
+  // One of the source code example buttons: the example window, created for one showing.
+  virtual void ShowSourceCode(SourceLanguage language) = 0;
+};
+
+}  // namespace tw::ui

@@ -1,0 +1,306 @@
+#pragma once
+
+// The main window: its controls (in the display-free control model) and its handlers, named as
+// the events are. The handlers are split over several files by concern; the class stays one.
+//   frmCalculator.cpp            controls, loading, defaults, window commands, focus
+//   frmCalculator_recalc.cpp     ReadScalers, Recalculate
+//   frmCalculator_units.cpp      unit steps, clock frequencies, self-formatting labels
+//   frmCalculator_oscillator.cpp presets, frequency box, Fosc/4
+//   frmCalculator_timers.cpp     series, mode, timer and tab selection, scalers
+//   frmCalculator_preload.cpp    preload controls, adjustments, ISR cycles, per-timer memory
+//   frmCalculator_search.cpp     search boxes and the two searches
+//   frmCalculator_listing.cpp    TextOutput and the listing language
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Calculation.h"
+#include "output/Listing.h"
+#include "search/SearchLimits.h"
+#include "timers/TimerSettingsMemory.h"
+#include "ui/DialogHost.h"
+#include "ui/ProgramValues.h"
+#include "ui/toolkit/Controls.h"
+#include "ui/toolkit/Services.h"
+
+namespace tw::ui {
+
+// Like controls sharing one name with an index: opFreq(0) .. opFreq(16).
+template <class T>
+class ControlArray {
+ public:
+  T& operator[](std::size_t i) { return *items_[i]; }
+  const T& operator[](std::size_t i) const { return *items_[i]; }
+  std::size_t size() const { return items_.size(); }
+  template <class... Args>
+  T& Add(Args&&... args) {
+    items_.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+    return *items_.back();
+  }
+
+ private:
+  std::vector<std::unique_ptr<T>> items_;
+};
+
+class frmCalculator {
+ public:
+  frmCalculator(ProgramValues& values, MessageBoxService& messages, DialogHost* dialogs = nullptr);
+  frmCalculator(const frmCalculator&) = delete;
+  frmCalculator& operator=(const frmCalculator&) = delete;
+
+  // Loading of the window: memory, link, cover, caption, placement, listing boxes, tab,
+  // defaults, the first timer selection and the first recalculation.
+  void Form_Load();
+
+  // Every control of the window, in the order of the bands, for the front ends.
+  const std::vector<Control*>& Controls() const { return controls_; }
+  Control* FindControl(std::string_view name) const;
+
+  // Window-level state that the front ends show.
+  const std::string& Caption() const { return caption_; }
+  bool Closed() const { return closed_; }
+  // The front end places the window (centred on the screen) and closes it.
+  std::function<void()> OnCenterWindow;
+  std::function<void()> OnClose;
+
+  void Recalculate();
+  void TextOutput();
+  void SetDefaults();
+
+  // Program-wide values the front ends and tests read.
+  const core::CalculationResult& Result() const { return result_; }
+  const search::SearchLimits& Limits() const { return limits_; }
+  const ProgramValues& Values() const { return values_; }
+  double OscillatorHz() const { return OscillatorHz_; }
+  int CurrentTimer() const { return CurrentTimer_; }
+  int PreviousTimer() const { return PreviousTimer_; }
+  int SelectedTimerTab() const { return SelectedTimerTab_; }
+  int PrescalerBypass() const { return PrescalerBypass_; }
+
+  // ---- controls, band by band ----
+  // Top band
+  Frame frInput{"frInput", "Input OSC Frequencies"};
+  OptionGroup freqGroup;
+  ControlArray<OptionButton> opFreq;
+  CheckBox chkFosc{"chkFosc", "Fosc/4:"};
+  TextBox txtFreq{"txtFreq", "88888888"};
+  Label lblInputOSC{"lblInputOSC", "MHz"};
+  Frame frTimers{"frTimers", "Timers"};
+  OptionGroup timerGroup;
+  ControlArray<OptionButton> opTmr;
+  CommandButton cmdCrystalModes{"cmdCrystalModes", "Crystal Modes"};
+  Frame frMode{"frMode", "Mode"};
+  OptionGroup modeGroup;
+  ControlArray<OptionButton> opMode;
+  Frame FrPrescaler{"FrPrescaler", "Prescaler"};
+  TextBox txtPreBits{"txtPreBits", "000"};
+  ComboBox cbPre{"cbPre"};
+  Label lblWDT{"lblWDT", "WDT not available"};
+  Label lblOff1{"lblOff1", "OFF"};
+  Frame frPostscaler{"frPostscaler", "Postscaler"};
+  TextBox txtPostBits{"txtPostBits", "0000"};
+  ComboBox cbPost{"cbPost"};
+  Label lblOff2{"lblOff2", "OFF"};
+  CheckBox chkUseScaler{"chkUseScaler", "USE ACTUAL SCALER VALUES FOR SEARCH"};
+  Frame frResult{"frResult", "Result"};
+  Label lblClockFreq{"lblClockFreq", "0"};
+  Label LabelHz2{"LabelHz2", "MHz"};
+  Label Label4{"Label4", "Clock Frequency"};
+  Label lblFreq{"lblFreq", "0"};
+  Label LabelHz{"LabelHz", "Hz"};
+  Label lblFrequency{"lblFrequency", "Clock Frequency For TIMER"};
+  Label lblCycle{"lblCycle", "0"};
+  Label LabelCycle{"LabelCycle", "ns"};
+  Label lblInstruction{"lblInstruction", "Instruction Cycle"};
+  TextBox txtHyperlink{"txtHyperlink", ""};
+  CommandButton cmdInfo{"cmdInfo", "&Info"};
+  CommandButton cmdResetData{"cmdResetData", "Reset values"};
+  CommandButton cmdExit{"cmdExit", "E&xit"};
+
+  // Second band
+  Frame frPreload{"frPreload", "TMR Preload"};
+  Slider sl1{"sl1", 255};
+  CommandButton cmdSl1Min{"cmdSl1Min", "SET MIN"};
+  CommandButton cmdSl1Max{"cmdSl1Max", "SET MAX"};
+  CommandButton cmdL{"cmdL", ""};
+  CommandButton cmdR{"cmdR", ""};
+  TextBox txtRegVal{"txtRegVal", "1"};
+  Label lblTicks2Int{"lblTicks2Int", "Cycles to interrupt:"};
+  Label lblToInterrupt{"lblToInterrupt", "0"};
+  Label lblAdjust{"lblAdjust", "VALUE ADJUSTED"};
+  Frame frAdjust{"frAdjust", ""};
+  CheckBox chkTMR0{"chkTMR0", "TMR0 Adjust"};
+  Label lblNoteTMR0{"lblNoteTMR0",
+                    "NOTE: Due the two cycle loss when TMR0 register is written, you can adjust "
+                    "here the register value i.e. when used as period time counter."};
+  CheckBox chkPR2{"chkPR2", "PR2 Adjust"};
+  Label lblNotePR2{"lblNotePR2",
+                   "NOTE: When Timer2 match PR2 then you loss 1 cycle for Timer2 reset. Add here "
+                   "1 cycle for time compensation."};
+
+  // Third band
+  Frame frTimeout{"frTimeout", "ISR Timeout (cycles)"};
+  Slider slTimeout{"slTimeout", 15};
+  TextBox txtTimeout{"txtTimeout", "0"};
+  Frame frOverhead{"frOverhead", "ISR Overhead  (cycles)"};
+  TextBox txtOverhead{"txtOverhead", "0"};
+  Label lblISRMax{"lblISRMax", "max.32767"};
+  Frame frInterrupt{"frInterrupt", "Interrupt Period"};
+  Label lblInterrupt{"lblInterrupt", "0"};
+  CommandButton btnInterrupt{"btnInterrupt", "ns"};
+  Frame frFrequency{"frFrequency", "Interrupt Frequency"};
+  Label lblHz{"lblHz", "0"};
+  CommandButton btnHertz{"btnHertz", "Hz"};
+
+  // Fourth band
+  Frame FrMinMax{"FrMinMax", "Search Limits"};
+  Label lblMin{"lblMin", "0"};
+  Label lblMax{"lblMax", "0"};
+  Label lblMinTxt{"lblMinTxt", "ns"};
+  Label lblMaxTxt{"lblMaxTxt", "ns"};
+  Label lblMinFreq{"lblMinFreq", "0"};
+  Label lblMaxFreq{"lblMaxFreq", "0"};
+  Label lblMinTxtFreq{"lblMinTxtFreq", "Hz"};
+  Label lblMaxTxtFreq{"lblMaxTxtFreq", "Hz"};
+  Frame frSearch{"frSearch", "Search Interrupt/Frequency Configuration"};
+  CommandButton cmdSearch{"cmdSearch", "SEARCH"};
+  TextBox txtSearchInt{"txtSearchInt", "0"};
+  CommandButton btnSearchInt{"btnSearchInt", "ns"};
+  Label lblOr{"lblOr", "<<-   OR   ->>"};
+  TextBox txtSearchFreq{"txtSearchFreq", "0"};
+  CommandButton btnSearchHertz{"btnSearchHertz", "Hz"};
+
+  // Fifth band
+  Frame FrLanguage{"FrLanguage", "Language"};
+  ComboBox cbComment{"cbComment"};
+  Frame frValues{"frValues", "Values"};
+  TextBox txtHexH{"txtHexH", "0"};
+  TextBox txtHexL{"txtHexL", "0"};
+  TextBox txtDecH{"txtDecH", "0"};
+  TextBox txtDecL{"txtDecL", "0"};
+  TextBox txtBin{"txtBin", "0"};
+  Frame frAttention{"frAttention", "ATTENTION TO:"};
+  OptionGroup seriesGroup;
+  OptionButton opPIC16{"opPIC16", "PIC16 Series", seriesGroup};
+  OptionButton opPIC18{"opPIC18", "PIC18 Series", seriesGroup};
+  Frame frCode{"frCode", "Source Code Example"};
+  CommandButton cmdBasic{"cmdBasic", "mikroBasic"};
+  CommandButton cmdPascal{"cmdPascal", "mikroPascal"};
+  CommandButton cmdC{"cmdC", "mikroC"};
+  CommandButton cmdPicbasic{"cmdPicbasic", "PicBasic"};
+  CommandButton cmdAssembler{"cmdAssembler", "Assembler"};
+  CheckBox chkInclude{"chkInclude", "Include data"};
+
+  // Listing band and the hidden cover
+  TabStrip Ts1{"Ts1", {"TIMER0", "TIMER1", "TIMER2", "TIMER3"}};
+  ControlArray<TextBox> txtTimer;
+  PictureBox p1{"p1"};
+
+  // ---- handlers ----
+  // window commands
+  void cmdInfo_Click();
+  void cmdResetData_Click();
+  void cmdExit_Click();
+  void cmdCrystalModes_Click();
+  void cmdSourceCode_Click(DialogHost::SourceLanguage language);
+  void SelectWholeText(TextBox& box);
+
+  // oscillator
+  void opFreq_Click(int index);
+  void txtFreq_Change();
+  void txtFreq_UserEdited();
+  void chkFosc_Click();
+
+  // units
+  void PeriodUnitStep();
+  void FrequencyUnitStep();
+  void LabelCycle_Click();
+  void ClockUnit_Click(Label& label);
+  void lblInputOSC_Click();
+  void lblInputOSC_Change();
+  void lblInterrupt_Change();
+  void lblHz_Change();
+  void lblClockFreq_Change();
+  void ShowClockFrequencies();
+
+  // timers
+  void opTmr_Click(int index);
+  void opMode_Click(int index);
+  void opPIC16_Click();
+  void opPIC18_Click();
+  void Ts1_Click();
+  void FillPrescalerList(int timer);
+  void ResetTimerInputs();
+  void cbPre_Click();
+  void cbPost_Click();
+
+  // preload and ISR cycles
+  void sl1_Scroll();
+  void cmdL_Click();
+  void cmdR_Click();
+  void cmdSl1Max_Click();
+  void cmdSl1Min_Click();
+  void txtRegVal_Change();
+  void chkTMR0_Click();
+  void chkPR2_Click();
+  void txtOverhead_Change();
+  void txtTimeout_Change();
+  void slTimeout_Scroll();
+
+  // per-timer memory
+  void SaveTimerSettings(int timer);
+  void RestoreTimerSettings(int timer);
+  void ClearTimerMemory();
+
+  // search
+  void cmdSearch_Click();
+  void SearchByPeriod();
+  void SearchByFrequency();
+  void ComputeLowerLimits();
+  void ComputeUpperLimits();
+  void txtSearchInt_Change();
+  void txtSearchFreq_Change();
+
+  // listing language
+  void ApplyLanguage();
+  void cbComment_Click();
+
+ private:
+  void CreateControls();
+  void WireHandlers();
+  void ReadScalers();
+  // The pattern of the interrupt period for the unit shown on its button.
+  std::string_view PeriodPattern() const;
+  static constexpr std::string_view kFrequencyPattern = "##,###,##0.00###";
+  // Shows a message with the product name as title.
+  MessageAnswer Message(std::string_view text, MessageIcon icon,
+                        MessageButtons buttons = MessageButtons::Ok);
+  core::Series SelectedSeries() const;
+  search::LimitInputs CurrentLimitInputs() const;
+
+  ProgramValues& values_;
+  MessageBoxService& messages_;
+  DialogHost* dialogs_;
+  std::vector<Control*> controls_;
+  std::string caption_;
+  bool closed_ = false;
+
+  // Program-wide inputs kept by their handlers, and the results of the last run.
+  int CurrentTimer_ = 0;
+  int PreviousTimer_ = 0;
+  int SelectedTimerTab_ = 1;
+  int PrescalerBypass_ = 1;
+  double OscillatorHz_ = 0;
+  double PrescalerRatio_ = 1;
+  double PostscalerRatio_ = 0;  // 0 until first read: "never set"
+  core::CalculationResult result_;
+  search::SearchLimits limits_;
+  timers::TimerSettingsMemory memory_;
+  output::ListingInputs listingInputs_;
+  std::array<std::string, 4> listings_;
+};
+
+}  // namespace tw::ui

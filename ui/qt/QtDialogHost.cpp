@@ -1,0 +1,53 @@
+#include "ui/qt/QtDialogHost.h"
+
+#include "ui/qt/frmAbout.h"
+#include "ui/qt/frmOscMode.h"
+#include "ui/qt/frmSourceCode.h"
+
+namespace tw::ui {
+
+QtDialogHost::QtDialogHost(DesktopShell& shell, std::function<void(bool)> cover, QWidget* owner)
+    : shell_(shell), cover_(std::move(cover)), owner_(owner) {}
+
+QtDialogHost::~QtDialogHost() { delete oscModes_.data(); }
+
+void QtDialogHost::ShowAbout() {
+  // A fresh dialog for every showing: each opening runs its loading again.
+  frmAbout about(shell_, owner_);
+  about.exec();
+}
+
+void QtDialogHost::ShowOscModes() {
+  if (oscModes_.isNull()) {
+    oscModes_ = new frmOscMode(owner_);
+  }
+  oscModes_->exec();
+  // "&Close" only hid it and it is kept; the title bar discarded it.
+  if (!oscModes_.isNull() && oscModes_->IsDiscarded()) {
+    delete oscModes_.data();
+  }
+}
+
+void QtDialogHost::ShowSourceCode(SourceLanguage language) {
+  frmSourceCode window(cover_, owner_);
+  switch (language) {
+    case SourceLanguage::Basic:
+      window.basic();
+      break;
+    case SourceLanguage::Pascal:
+      window.pascal();
+      break;
+    case SourceLanguage::C:
+      window.c();
+      break;
+    case SourceLanguage::PicBasic:
+      window.picbasic();
+      break;
+    case SourceLanguage::Assembler:
+      window.assembler();
+      break;
+  }
+  window.exec();
+}
+
+}  // namespace tw::ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "ui/DialogHost.h"
+#include "ui/toolkit/DesktopShell.h"
+
+class QWidget;
+
+namespace tw::ui {
+
+class frmOscMode;
+
+// The main window's dialogs as real Qt dialogs, all modal over the owner window.
+class QtDialogHost : public DialogHost {
+ public:
+  // shell opens the About dialog's mail link; cover(true) covers the main window while the
+  // source code example window is open, cover(false) uncovers it. owner (may be null) is the
+  // window the dialogs belong to.
+  QtDialogHost(DesktopShell& shell, std::function<void(bool)> cover, QWidget* owner = nullptr);
+  ~QtDialogHost() override;
+
+  QtDialogHost(const QtDialogHost&) = delete;
+  QtDialogHost& operator=(const QtDialogHost&) = delete;
+
+  void ShowAbout() override;
+  void ShowOscModes() override;
+  void ShowSourceCode(SourceLanguage language) override;
+
+ private:
+  DesktopShell& shell_;
+  std::function<void(bool)> cover_;
+  QPointer<QWidget> owner_;
+  QPointer<frmOscMode> oscModes_;
+};
+
+}  // namespace tw::ui

@@ -1,0 +1,64 @@
+#pragma once
+
+// Message boxes and the clipboard as interfaces: the window program shows real ones, tests and
+// the headless driver answer and record them.
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw::ui {
+
+enum class MessageIcon { Critical, Information, Question };
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageAnswer { Ok, Cancel };
+
+class MessageBoxService {
+ public:
+  virtual ~MessageBoxService() = default;
+  // Shows a modal message and returns the button pressed.
+  virtual MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons,
+                             std::string_view title) = 0;
+};
+
+class ClipboardService {
+ public:
+  virtual ~ClipboardService() = default;
+  virtual void SetText(std::string_view text) = 0;
+};
+
+// Records every message; answers OK unless an answer was queued.
+class RecordingMessageBox : public MessageBoxService {
+ public:
+  struct Shown {
+    std::string text;
+    MessageIcon icon;
+    MessageButtons buttons;
+    std::string title;
+  };
+
+  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons,
+                     std::string_view title) override {
+    shown.push_back({std::string(text), icon, buttons, std::string(title)});
+    if (answers.empty()) {
+      return MessageAnswer::Ok;
+    }
+    const MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::vector<Shown> shown;
+  std::deque<MessageAnswer> answers;
+};
+
+class RecordingClipboard : public ClipboardService {
+ public:
+  void SetText(std::string_view text) override { this->text.assign(text); }
+  std::string text;
+};
+
+std::string_view IconName(MessageIcon icon);
+
+}  // namespace tw::ui
