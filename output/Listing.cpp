@@ -10,15 +10,14 @@
 namespace tw::output {
 namespace {
 
-using listing::Condition;
-using listing::Kind;
 using listing::ListingTable;
 using listing::Piece;
+using listing::SlotOf;
+using listing::Token;
 using listing::Value;
 
 // Room for the longest listing, so that a reused string never grows while appending.
 constexpr std::size_t kListingCapacity = 1024;
-constexpr std::string_view kLineBreak = "\r\n";
 
 // A decimal number held for the duration of one build.
 class Decimal {
@@ -48,40 +47,22 @@ bool SortsAfterZero(std::string_view text) {
   return text > std::string_view{"0"};
 }
 
-// Everything a table piece can stand for, resolved once per build.
-struct Resolved {
-  std::array<std::string_view, listing::kTokenCount> tokens;
-  std::array<std::string_view, listing::kValueCount> values;
-  std::array<bool, listing::kConditionCount> conditions;
+// The text of every token, value and the line break for one build.
+class Slots {
+ public:
+  void set(Token t, std::string_view text) { texts_[SlotOf(t)] = text; }
+  void set(Value v, std::string_view text) { texts_[SlotOf(v)] = text; }
+  void setLineBreak(std::string_view text) { texts_[listing::kLineBreakSlot] = text; }
 
-  void set(Value v, std::string_view text) { values[static_cast<std::size_t>(v)] = text; }
-};
-
-void Append(std::string& out, std::span<const Piece> pieces, const Resolved& r) {
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const Piece& piece = pieces[i];
-    switch (piece.kind) {
-      case Kind::Literal:
-        out.append(piece.text);
-        break;
-      case Kind::Token:
-        out.append(r.tokens[piece.index]);
-        break;
-      case Kind::Value:
-        out.append(r.values[piece.index]);
-        break;
-      case Kind::OnlyIf:
-        if (!r.conditions[piece.index]) {
-          while (pieces[i].kind != Kind::LineEnd)
-            ++i;  // tables are WellFormed
-        }
-        break;
-      case Kind::LineEnd:
-        out.append(kLineBreak);
-        break;
+  void Append(std::string& out, std::span<const Piece> pieces) const {
+    for (const Piece& piece : pieces) {
+      out.append(piece.slot == listing::kLiteral ? piece.text : texts_[piece.slot]);
     }
   }
-}
+
+ private:
+  std::array<std::string_view, listing::kSlotCount> texts_{};
+};
 
 bool AdjustOn(const ListingTable& table, const ListingInputs& in) {
   switch (table.adjustSwitch) {
@@ -95,16 +76,19 @@ bool AdjustOn(const ListingTable& table, const ListingInputs& in) {
   return false;
 }
 
-void BuildListing(const ListingTable& table, const ListingInputs& in, Resolved& r,
+void BuildListing(const ListingTable& table, const ListingInputs& in, Slots& slots,
                   std::string& out) {
-  r.set(Value::Header, table.header);
-  r.set(Value::AdjustNote, AdjustOn(table, in) ? table.adjustNote : std::string_view{});
+  slots.set(Value::Header, table.header);
+  slots.set(Value::AdjustNote, AdjustOn(table, in) ? table.adjustNote : std::string_view{});
   out.clear();
   out.reserve(kListingCapacity);
-  Append(out, listing::kHeaderLine, r);
-  Append(out, table.summary, r);
-  Append(out, listing::kIsrLines, r);
-  Append(out, table.registers, r);
+  slots.Append(out, listing::kHeaderLine);
+  slots.Append(out, table.summary);
+  if (SortsAfterZero(in.timeoutText))
+    slots.Append(out, listing::kIsrTimeoutLine);
+  if (SortsAfterZero(in.overheadText))
+    slots.Append(out, listing::kIsrOverheadLine);
+  slots.Append(out, table.registers);
 }
 
 }  // namespace
@@ -114,56 +98,57 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
   if (in.series == Series::None)
     return false;
 
-  Resolved r{};
-  r.tokens = {tokens.CommentPrefix, tokens.AssignOp, tokens.StatementEnd, tokens.BinPrefix,
-              tokens.HexPrefix};
-
   const Decimal postscalerField(static_cast<long>(in.postscalerIndex) * 8);
   const Decimal preloadValue(in.preloadValue);
   const Decimal psaBit(in.prescalerBypass);
   const Decimal modeBits((static_cast<long>(in.counterMode) + 1) * 8);
   const Decimal t08Bit(in.counterMode ^ 1);
 
-  r.set(Value::PrescalerText, in.prescalerText);
-  r.set(Value::PostscalerText, in.postscalerText);
-  r.set(Value::PostscalerField, postscalerField.view());
-  r.set(Value::PreloadText, in.preloadText);
-  r.set(Value::PreloadValue, preloadValue.view());
-  r.set(Value::PreloadHighHex, in.preloadHighHex);
-  r.set(Value::PreloadLowHex, in.preloadLowHex);
-  r.set(Value::FrequencyText, in.frequencyText);
-  r.set(Value::FrequencyUnit, in.frequencyUnit);
-  r.set(Value::PeriodText, in.periodText);
-  r.set(Value::PeriodUnit, in.periodUnit);
-  r.set(Value::TimeoutText, in.timeoutText);
-  r.set(Value::OverheadText, in.overheadText);
-  r.set(Value::PrescalerBits, in.prescalerBits);
-  r.set(Value::PostscalerBits, in.postscalerBits);
-  r.set(Value::PsaBit, psaBit.view());
-  r.set(Value::PrescalerBit1, CharAt(in.prescalerBits, 0));
-  r.set(Value::PrescalerBit2, CharAt(in.prescalerBits, 1));
-  r.set(Value::PrescalerBitLast, LastChar(in.prescalerBits));
-  r.set(Value::PostscalerBit1, CharAt(in.postscalerBits, 0));
-  r.set(Value::PostscalerBit2, CharAt(in.postscalerBits, 1));
-  r.set(Value::PostscalerBit3, CharAt(in.postscalerBits, 2));
-  r.set(Value::PostscalerBitLast, LastChar(in.postscalerBits));
-  r.set(Value::ClockSourceBit, in.foscDiv4 ? " 0" : " 1");
-  r.set(Value::Tmr2OnBit, in.preloadValue == 0 ? "0" : "1");
-  r.set(Value::ModeBits, modeBits.view());
-  r.set(Value::T08Bit, t08Bit.view());
-  r.conditions[static_cast<std::size_t>(Condition::TimeoutShown)] = SortsAfterZero(in.timeoutText);
-  r.conditions[static_cast<std::size_t>(Condition::OverheadShown)] =
-      SortsAfterZero(in.overheadText);
+  Slots slots;
+  slots.set(Token::CommentPrefix, tokens.CommentPrefix);
+  slots.set(Token::AssignOp, tokens.AssignOp);
+  slots.set(Token::StatementEnd, tokens.StatementEnd);
+  slots.set(Token::BinPrefix, tokens.BinPrefix);
+  slots.set(Token::HexPrefix, tokens.HexPrefix);
+  slots.setLineBreak("\r\n");
+
+  slots.set(Value::PrescalerText, in.prescalerText);
+  slots.set(Value::PostscalerText, in.postscalerText);
+  slots.set(Value::PostscalerField, postscalerField.view());
+  slots.set(Value::PreloadText, in.preloadText);
+  slots.set(Value::PreloadValue, preloadValue.view());
+  slots.set(Value::PreloadHighHex, in.preloadHighHex);
+  slots.set(Value::PreloadLowHex, in.preloadLowHex);
+  slots.set(Value::FrequencyText, in.frequencyText);
+  slots.set(Value::FrequencyUnit, in.frequencyUnit);
+  slots.set(Value::PeriodText, in.periodText);
+  slots.set(Value::PeriodUnit, in.periodUnit);
+  slots.set(Value::TimeoutText, in.timeoutText);
+  slots.set(Value::OverheadText, in.overheadText);
+  slots.set(Value::PrescalerBits, in.prescalerBits);
+  slots.set(Value::PostscalerBits, in.postscalerBits);
+  slots.set(Value::PsaBit, psaBit.view());
+  slots.set(Value::PrescalerBit1, CharAt(in.prescalerBits, 0));
+  slots.set(Value::PrescalerBit2, CharAt(in.prescalerBits, 1));
+  slots.set(Value::PrescalerBitLast, LastChar(in.prescalerBits));
+  slots.set(Value::PostscalerBit1, CharAt(in.postscalerBits, 0));
+  slots.set(Value::PostscalerBit2, CharAt(in.postscalerBits, 1));
+  slots.set(Value::PostscalerBit3, CharAt(in.postscalerBits, 2));
+  slots.set(Value::PostscalerBitLast, LastChar(in.postscalerBits));
+  slots.set(Value::ClockSourceBit, in.foscDiv4 ? " 0" : " 1");
+  slots.set(Value::Tmr2OnBit, in.preloadValue == 0 ? "0" : "1");
+  slots.set(Value::ModeBits, modeBits.view());
+  slots.set(Value::T08Bit, t08Bit.view());
 
   if (in.series == Series::Pic16) {
     for (std::size_t box = 0; box < listing::kPic16Listings.size(); ++box) {
-      BuildListing(listing::kPic16Listings[box], in, r, out[box]);
+      BuildListing(listing::kPic16Listings[box], in, slots, out[box]);
     }
     out[3].clear();
     out[3].append(kNotAvailable);
   } else {
     for (std::size_t box = 0; box < listing::kPic18Listings.size(); ++box) {
-      BuildListing(listing::kPic18Listings[box], in, r, out[box]);
+      BuildListing(listing::kPic18Listings[box], in, slots, out[box]);
     }
   }
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The vocabulary of the listing tables: each line is a run of pieces ending in LineEnd, and a
-// piece is literal text, one of the language tokens or a named value worked out per build.
+// The vocabulary of the listing tables: each line is a run of pieces ending in a line break, and
+// a piece is literal text, one of the language tokens or a named value worked out per build.
 
 #include <array>
 #include <cstddef>
@@ -11,8 +11,14 @@
 
 namespace tw::output::listing {
 
-enum class Token : std::uint8_t { CommentPrefix, AssignOp, StatementEnd, BinPrefix, HexPrefix };
-inline constexpr std::size_t kTokenCount = 5;
+enum class Token : std::uint8_t {
+  CommentPrefix,
+  AssignOp,
+  StatementEnd,
+  BinPrefix,
+  HexPrefix,
+  Count
+};
 
 enum class Value : std::uint8_t {
   Header,  // the header text of the listing being built
@@ -48,31 +54,35 @@ enum class Value : std::uint8_t {
   T08Bit,
   Count
 };
-inline constexpr std::size_t kValueCount = static_cast<std::size_t>(Value::Count);
 
-// A line that starts with OnlyIf is written only while the condition holds.
-enum class Condition : std::uint8_t { TimeoutShown, OverheadShown, Count };
-inline constexpr std::size_t kConditionCount = static_cast<std::size_t>(Condition::Count);
+// Tokens, values and the line break share one table of texts per build, so that writing a piece
+// is one lookup whatever it stands for.
+inline constexpr std::size_t kTokenSlots = static_cast<std::size_t>(Token::Count);
+inline constexpr std::size_t kValueSlots = static_cast<std::size_t>(Value::Count);
+inline constexpr std::uint8_t kLineBreakSlot = kTokenSlots + kValueSlots;
+inline constexpr std::size_t kSlotCount = kLineBreakSlot + 1;
+inline constexpr std::uint8_t kLiteral = 0xFF;
 
-enum class Kind : std::uint8_t { Literal, Token, Value, OnlyIf, LineEnd };
+constexpr std::size_t SlotOf(Token t) {
+  return static_cast<std::size_t>(t);
+}
+constexpr std::size_t SlotOf(Value v) {
+  return kTokenSlots + static_cast<std::size_t>(v);
+}
 
 struct Piece {
-  Kind kind = Kind::LineEnd;
-  std::uint8_t index = 0;
-  std::string_view text;
+  std::uint8_t slot = kLineBreakSlot;
+  std::string_view text;  // literal pieces only
 };
 
 constexpr Piece L(std::string_view text) {
-  return {Kind::Literal, 0, text};
+  return {kLiteral, text};
 }
 constexpr Piece V(Value v) {
-  return {Kind::Value, static_cast<std::uint8_t>(v), {}};
-}
-constexpr Piece OnlyIf(Condition c) {
-  return {Kind::OnlyIf, static_cast<std::uint8_t>(c), {}};
+  return {static_cast<std::uint8_t>(SlotOf(v)), {}};
 }
 constexpr Piece T(Token t) {
-  return {Kind::Token, static_cast<std::uint8_t>(t), {}};
+  return {static_cast<std::uint8_t>(SlotOf(t)), {}};
 }
 
 inline constexpr Piece kComment = T(Token::CommentPrefix);
@@ -80,7 +90,7 @@ inline constexpr Piece kAssign = T(Token::AssignOp);
 inline constexpr Piece kEnd = T(Token::StatementEnd);
 inline constexpr Piece kBin = T(Token::BinPrefix);
 inline constexpr Piece kHex = T(Token::HexPrefix);
-inline constexpr Piece kEol = {Kind::LineEnd, 0, {}};
+inline constexpr Piece kEol = {kLineBreakSlot, {}};
 
 template <std::size_t N, std::size_t M>
 constexpr std::array<Piece, N + M> Concat(const std::array<Piece, N>& a,
@@ -93,15 +103,9 @@ constexpr std::array<Piece, N + M> Concat(const std::array<Piece, N>& a,
   return joined;
 }
 
-// The interpreter relies on this: every run ends with a line end and a condition opens a line.
-constexpr bool WellFormed(std::span<const Piece> pieces) {
-  if (pieces.empty() || pieces.back().kind != Kind::LineEnd)
-    return false;
-  for (std::size_t i = 1; i < pieces.size(); ++i) {
-    if (pieces[i].kind == Kind::OnlyIf && pieces[i - 1].kind != Kind::LineEnd)
-      return false;
-  }
-  return pieces.front().kind != Kind::LineEnd;
+// Every line of a listing ends in a line break, the last one included.
+constexpr bool EndsWithLineBreak(std::span<const Piece> pieces) {
+  return !pieces.empty() && pieces.back().slot == kLineBreakSlot;
 }
 
 enum class AdjustSwitch : std::uint8_t { None, Tmr0, Pr2 };

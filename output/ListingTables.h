@@ -15,11 +15,11 @@ namespace tw::output::listing {
 // Every listing opens with its header, its summary and the two ISR lines.
 inline constexpr auto kHeaderLine = std::to_array<Piece>({kComment, V(Value::Header), kEol});
 
-// The ISR lines appear only when their text sorts after "0" (see Condition).
-inline constexpr auto kIsrLines = std::to_array<Piece>({
-    OnlyIf(Condition::TimeoutShown), kComment, L(" ISR Timeout cycles:"), V(Value::TimeoutText), kEol,
-    OnlyIf(Condition::OverheadShown), kComment, L(" ISR Overhead cycles:"), V(Value::OverheadText), kEol,
-});
+// Each ISR line is written only while its text sorts after "0".
+inline constexpr auto kIsrTimeoutLine =
+    std::to_array<Piece>({kComment, L(" ISR Timeout cycles:"), V(Value::TimeoutText), kEol});
+inline constexpr auto kIsrOverheadLine =
+    std::to_array<Piece>({kComment, L(" ISR Overhead cycles:"), V(Value::OverheadText), kEol});
 
 // Summary of the timers that count up from a preset; presetLabel names the register.
 constexpr auto PresetSummary(std::string_view presetLabel) {
@@ -179,12 +179,14 @@ inline constexpr std::array<ListingTable, 4> kPic18Listings = {{
     {" Timer3 Registers:", kTmr3Summary, kPic18Timer3Lines, AdjustSwitch::None, {}},
 }};
 
-static_assert(WellFormed(kHeaderLine) && WellFormed(kIsrLines));
-static_assert(WellFormed(kTmr0Summary) && WellFormed(kTmr1Summary) && WellFormed(kTmr3Summary) &&
-              WellFormed(kTimer2Summary) && WellFormed(kPic18Timer0Summary));
-static_assert(WellFormed(kPic16Timer0Lines) && WellFormed(kPic16Timer1Lines) &&
-              WellFormed(kPic16Timer2Lines));
-static_assert(WellFormed(kPic18Timer0Lines) && WellFormed(kPic18Timer1Lines) &&
-              WellFormed(kPic18Timer2Lines) && WellFormed(kPic18Timer3Lines));
+static_assert(EndsWithLineBreak(kHeaderLine) && EndsWithLineBreak(kIsrTimeoutLine) &&
+              EndsWithLineBreak(kIsrOverheadLine));
+static_assert(EndsWithLineBreak(kTmr0Summary) && EndsWithLineBreak(kTmr1Summary) &&
+              EndsWithLineBreak(kTmr3Summary) && EndsWithLineBreak(kTimer2Summary) &&
+              EndsWithLineBreak(kPic18Timer0Summary));
+static_assert(EndsWithLineBreak(kPic16Timer0Lines) && EndsWithLineBreak(kPic16Timer1Lines) &&
+              EndsWithLineBreak(kPic16Timer2Lines));
+static_assert(EndsWithLineBreak(kPic18Timer0Lines) && EndsWithLineBreak(kPic18Timer1Lines) &&
+              EndsWithLineBreak(kPic18Timer2Lines) && EndsWithLineBreak(kPic18Timer3Lines));
 
 }  // namespace tw::output::listing

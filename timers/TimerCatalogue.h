@@ -24,8 +24,8 @@ enum class SeriesRule { Unchanged, Pic18 };
 
 struct TimerEntry {
   CounterWidth width;
-  bool mode8Enabled;   // "8-Bit" button
-  bool mode16Enabled;  // "16-Bit" button
+  bool mode8Enabled;                             // "8-Bit" button
+  bool mode16Enabled;                            // "16-Bit" button
   std::span<const std::string_view> prescalers;  // cbPre entries, in list order
   // The prescaler select bits: how many binary digits, and whether the first entry ("1:1")
   // bypasses the prescaler so that the bits count from the second entry (Timer0's PSA bit).

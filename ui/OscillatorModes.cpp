@@ -42,7 +42,9 @@ constexpr std::array<OscillatorMode, kOscillatorModeCount> kModes{{
 
 }  // namespace
 
-std::span<const OscillatorMode> OscillatorModes() { return kModes; }
+std::span<const OscillatorMode> OscillatorModes() {
+  return kModes;
+}
 
 const OscillatorMode* FindOscillatorMode(int entry) {
   if (entry < 0 || entry >= kOscillatorModeCount) {

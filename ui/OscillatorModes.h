@@ -24,6 +24,8 @@ std::span<const OscillatorMode> OscillatorModes();
 const OscillatorMode* FindOscillatorMode(int entry);
 
 // The first entry of the frame shown on the 1-based tab: 0 ("LP") and 8 ("XT").
-constexpr int FirstOscillatorModeOfTab(int tab) { return (tab - 1) * 8; }
+constexpr int FirstOscillatorModeOfTab(int tab) {
+  return (tab - 1) * 8;
+}
 
 }  // namespace tw::ui

@@ -2,6 +2,7 @@
 
 #include "core/Oscillator.h"
 #include "tickwright/BuildSettings.h"
+#include "timers/TimerCatalogue.h"
 
 namespace tw::ui {
 
@@ -55,8 +56,8 @@ void frmCalculator::CreateControls() {
   txtPostBits.SetLocked(true);
   txtPostBits.SetEnabled(false);
   cbPost.SetToolTip("Select Postscaler");
-  for (int i = 1; i <= 16; ++i) {
-    cbPost.AddItem("1:" + std::to_string(i));
+  for (const std::string_view ratio : timers::kPostscalerRatios) {
+    cbPost.AddItem(std::string(ratio));
   }
   cbPost.SetEnabled(false);
 

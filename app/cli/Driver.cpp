@@ -1,7 +1,291 @@
 #include "app/cli/Driver.h"
 
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/cli/Actions.h"
+#include "app/cli/Report.h"
+#include "app/cli/Session.h"
+#include "tickwright/BuildSettings.h"
+
 namespace tw::cli {
 
-int Run(int, char**, std::ostream&, std::ostream&) { return 0; }
+namespace {
+
+constexpr std::string_view kProgram = "tickwright-cli";
+
+// The options that choose what is printed, or print without running the window.
+enum class OutputOption { Json, Listing, Help, Version };
+
+struct OutputOptionSpec {
+  std::string_view name;
+  std::string_view argument;
+  std::string_view help;
+  OutputOption option;
+};
+
+constexpr std::array<OutputOptionSpec, 4> kOutputOptions = {{
+    {"--json", "", "print every control and every message raised as one JSON object",
+     OutputOption::Json},
+    {"--listing", "[N]",
+     "print exactly the text of txtTimer(N), N = 0..3 (default: the visible box)",
+     OutputOption::Listing},
+    {"--help", "", "print this help and exit", OutputOption::Help},
+    {"--version", "", "print the version and exit", OutputOption::Version},
+}};
+
+enum class OutputForm { Report, Json, Listing };
+
+struct Output {
+  OutputForm form = OutputForm::Report;
+  int listingBox = -1;  // -1: the visible box
+};
+
+struct UsageError {
+  std::string what;  // the option as written, with its argument when it has one
+  std::string reason;
+};
+
+std::string Shown(std::string_view argument) {
+  return argument.empty() ? std::string("\"\"") : std::string(argument);
+}
+
+void AppendHelpRow(std::string& out, std::string_view name, std::string_view argument,
+                   std::string_view help) {
+  constexpr std::size_t kColumn = 30;
+  std::string head = "  ";
+  head += name;
+  if (!argument.empty()) {
+    head += ' ';
+    head += argument;
+  }
+  out += head;
+  const auto width = static_cast<std::size_t>(ui::CharacterCount(head));
+  out.append(width + 1 < kColumn ? kColumn - width : 1, ' ');
+  out += help;
+  out += '\n';
+}
+
+std::string UsageText() {
+  std::string out;
+  out += "Usage: ";
+  out += kProgram;
+  out +=
+      " [ACTION...] [--json | --listing [N]]\n"
+      "\n"
+      "Runs the main window of Tickwright without showing it: starts as the program starts,\n"
+      "performs the actions in the order given, each as a user would on the window, and prints\n"
+      "what the window then shows (by default a readable report).\n"
+      "\n"
+      "Actions:\n";
+  for (const ActionOption& action : ActionOptions()) {
+    AppendHelpRow(out, action.name, action.argument, action.help);
+  }
+  out += "\nOutput:\n";
+  for (const OutputOptionSpec& option : kOutputOptions) {
+    AppendHelpRow(out, option.name, option.argument, option.help);
+  }
+  out +=
+      "\n"
+      "An option's argument may also be written --option=ARG. Units: u, \xC2\xB5 and \xCE\xBC all "
+      "mean micro.\n"
+      "Exit status: 0 when every action was performed, 2 for a malformed command line (unknown\n"
+      "option, bad argument, an entry not in the list, a click on a disabled or hidden control).\n";
+  return out;
+}
+
+// The command line, token by token: "--name ARG" or "--name=ARG".
+class CommandLine {
+ public:
+  CommandLine(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+  bool Done() const { return next_ >= argc_; }
+  std::string_view Take() { return argv_[next_++]; }
+  // The next token, when there is one and it is no option.
+  std::optional<std::string_view> TakeIfNoOption() {
+    if (Done()) {
+      return std::nullopt;
+    }
+    const std::string_view token = argv_[next_];
+    if (token.starts_with("--")) {
+      return std::nullopt;
+    }
+    ++next_;
+    return token;
+  }
+  std::optional<std::string_view> TakeAny() {
+    if (Done()) {
+      return std::nullopt;
+    }
+    return Take();
+  }
+
+ private:
+  int argc_;
+  char** argv_;
+  int next_ = 1;
+};
+
+struct Token {
+  std::string_view name;
+  std::optional<std::string_view> inlineArgument;
+};
+
+Token Split(std::string_view token) {
+  const std::size_t equals = token.find('=');
+  if (equals == std::string_view::npos) {
+    return {token, std::nullopt};
+  }
+  return {token.substr(0, equals), token.substr(equals + 1)};
+}
+
+const OutputOptionSpec* FindOutputOption(std::string_view name) {
+  for (const OutputOptionSpec& option : kOutputOptions) {
+    if (option.name == name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// What Run does once the command line is read: print a fixed text, or print the window.
+struct Outcome {
+  std::optional<std::string> fixedText;  // --help, --version
+  std::optional<UsageError> error;
+};
+
+// Reads the command line and performs each action as soon as it is read, so an entry that is
+// not in a list is judged by the list of that moment. Stops at the first error.
+Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& output) {
+  const auto start = [&]() -> Session& {
+    if (!session) {
+      session.emplace();
+    }
+    return *session;
+  };
+  while (!line.Done()) {
+    const std::string_view token = line.Take();
+    if (!token.starts_with("--") || token == "--") {
+      return {std::nullopt,
+              UsageError{Shown(token), "unexpected argument (options begin with --)"}};
+    }
+    const Token parts = Split(token);
+    if (const OutputOptionSpec* option = FindOutputOption(parts.name)) {
+      const auto noArgument = [&]() -> std::optional<UsageError> {
+        if (parts.inlineArgument) {
+          return UsageError{std::string(token), "takes no argument"};
+        }
+        return std::nullopt;
+      };
+      switch (option->option) {
+        case OutputOption::Help:
+          if (auto error = noArgument()) {
+            return {std::nullopt, error};
+          }
+          return {UsageText(), std::nullopt};
+        case OutputOption::Version:
+          if (auto error = noArgument()) {
+            return {std::nullopt, error};
+          }
+          return {std::string(kProgram) + " " + build::kVersion + "\n", std::nullopt};
+        case OutputOption::Json:
+          if (auto error = noArgument()) {
+            return {std::nullopt, error};
+          }
+          if (output.form == OutputForm::Listing) {
+            return {std::nullopt, UsageError{"--json", "cannot be combined with --listing"}};
+          }
+          output.form = OutputForm::Json;
+          break;
+        case OutputOption::Listing: {
+          const std::optional<std::string_view> argument =
+              parts.inlineArgument ? parts.inlineArgument : line.TakeIfNoOption();
+          const std::string what =
+              argument ? "--listing " + Shown(*argument) : std::string("--listing");
+          if (output.form == OutputForm::Json) {
+            return {std::nullopt, UsageError{what, "cannot be combined with --json"}};
+          }
+          output.form = OutputForm::Listing;
+          output.listingBox = -1;
+          if (argument) {
+            if (argument->size() != 1 || (*argument)[0] < '0' || (*argument)[0] > '3') {
+              return {std::nullopt, UsageError{what, "expected a listing box 0..3"}};
+            }
+            output.listingBox = (*argument)[0] - '0';
+          }
+          break;
+        }
+      }
+      continue;
+    }
+    const ActionOption* action = FindActionOption(parts.name);
+    if (action == nullptr) {
+      return {std::nullopt, UsageError{std::string(parts.name), "unknown option (see --help)"}};
+    }
+    std::string_view argument;
+    if (action->argument.empty()) {
+      if (parts.inlineArgument) {
+        return {std::nullopt, UsageError{std::string(token), "takes no argument"}};
+      }
+    } else {
+      const std::optional<std::string_view> given =
+          parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+      if (!given) {
+        return {std::nullopt, UsageError{std::string(action->name),
+                                         "missing argument " + std::string(action->argument)}};
+      }
+      argument = *given;
+    }
+    if (std::string why = action->perform(start(), argument); !why.empty()) {
+      std::string what(action->name);
+      if (!action->argument.empty()) {
+        what += ' ';
+        what += Shown(argument);
+      }
+      return {std::nullopt, UsageError{std::move(what), std::move(why)}};
+    }
+  }
+  start();
+  return {};
+}
+
+void Write(std::ostream& stream, std::string_view text) {
+  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+  stream.flush();
+}
+
+}  // namespace
+
+int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CommandLine line(argc, argv);
+  std::optional<Session> session;
+  Output output;
+  const Outcome outcome = Perform(line, session, output);
+  if (outcome.error) {
+    Write(err,
+          std::string(kProgram) + ": " + outcome.error->what + ": " + outcome.error->reason + "\n");
+    return 2;
+  }
+  if (outcome.fixedText) {
+    Write(out, *outcome.fixedText);
+    return 0;
+  }
+  switch (output.form) {
+    case OutputForm::Report:
+      Write(out, BuildReport(*session));
+      break;
+    case OutputForm::Json:
+      Write(out, BuildJson(*session));
+      break;
+    case OutputForm::Listing: {
+      const int box = output.listingBox >= 0 ? output.listingBox : VisibleListingBox(*session);
+      Write(out, session->Form().txtTimer[static_cast<std::size_t>(box)].Text());
+      break;
+    }
+  }
+  return 0;
+}
 
 }  // namespace tw::cli

@@ -25,24 +25,28 @@ TEST_P(ClassifyLinkTagTest, FollowsTheTagRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, ClassifyLinkTagTest,
-    ::testing::Values(
-        TagCase{"HttpKeptAsItIs", "http://tickwright.example.org",
-                {Kind::Web, "http://tickwright.example.org"}},
-        TagCase{"WwwGetsHttpInFront", "www.tickwright.example.org",
-                {Kind::Web, "http://www.tickwright.example.org"}},
-        TagCase{"HttpWwwNotDoubled", "http://www.x.org", {Kind::Web, "http://www.x.org"}},
-        TagCase{"HttpsIsNotAWebTag", "https://tickwright.example.org", {}},
-        TagCase{"CapitalWwwIsNotAWebTag", "WWW.tickwright.example.org", {}},
-        TagCase{"CapitalHttpIsNotAWebTag", "HTTP://tickwright.example.org", {}},
-        TagCase{"WwwWithoutDotIsNotAWebTag", "wwwtickwright.org", {}},
-        TagCase{"MailtoHandedOverUnchanged", "mailto:tickwright@example.org",
-                {Kind::Mail, "mailto:tickwright@example.org"}},
-        TagCase{"CapitalMailtoIsNotAMailTag", "MAILTO:a@b.org", {}},
-        TagCase{"AppTagGivesThePathAfterIt", "App:/home/user/read me.txt",
-                {Kind::Document, "/home/user/read me.txt"}},
-        TagCase{"LowerCaseAppIsNotADocumentTag", "app:/tmp/x.txt", {}},
-        TagCase{"EmptyTagDoesNothing", "", {}},
-        TagCase{"TooShortForAnyPrefix", "ww", {}}),
+    ::testing::Values(TagCase{"HttpKeptAsItIs",
+                              "http://tickwright.example.org",
+                              {Kind::Web, "http://tickwright.example.org"}},
+                      TagCase{"WwwGetsHttpInFront",
+                              "www.tickwright.example.org",
+                              {Kind::Web, "http://www.tickwright.example.org"}},
+                      TagCase{
+                          "HttpWwwNotDoubled", "http://www.x.org", {Kind::Web, "http://www.x.org"}},
+                      TagCase{"HttpsIsNotAWebTag", "https://tickwright.example.org", {}},
+                      TagCase{"CapitalWwwIsNotAWebTag", "WWW.tickwright.example.org", {}},
+                      TagCase{"CapitalHttpIsNotAWebTag", "HTTP://tickwright.example.org", {}},
+                      TagCase{"WwwWithoutDotIsNotAWebTag", "wwwtickwright.org", {}},
+                      TagCase{"MailtoHandedOverUnchanged",
+                              "mailto:tickwright@example.org",
+                              {Kind::Mail, "mailto:tickwright@example.org"}},
+                      TagCase{"CapitalMailtoIsNotAMailTag", "MAILTO:a@b.org", {}},
+                      TagCase{"AppTagGivesThePathAfterIt",
+                              "App:/home/user/read me.txt",
+                              {Kind::Document, "/home/user/read me.txt"}},
+                      TagCase{"LowerCaseAppIsNotADocumentTag", "app:/tmp/x.txt", {}},
+                      TagCase{"EmptyTagDoesNothing", "", {}},
+                      TagCase{"TooShortForAnyPrefix", "ww", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenLinkTargetTest, HandsEachKindToItsShellOperation) {
@@ -74,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, OpenDocumentTest,
     ::testing::Values(
         DocumentCase{"Opened", Result::Ok, {"doc:/tmp/data.xyz"}},
-        DocumentCase{"NoAssociation", Result::NoAssociation,
-                     {"doc:/tmp/data.xyz", "choose:/tmp/data.xyz"}},
+        DocumentCase{
+            "NoAssociation", Result::NoAssociation, {"doc:/tmp/data.xyz", "choose:/tmp/data.xyz"}},
         DocumentCase{"MissingFileEndsQuietly", Result::NotFound, {"doc:/tmp/data.xyz"}},
         DocumentCase{"FailureEndsQuietly", Result::Failed, {"doc:/tmp/data.xyz"}}),
     [](const auto& info) { return std::string(info.param.name); });

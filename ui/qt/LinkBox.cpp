@@ -21,7 +21,9 @@ QSize LinkBox::sizeHint() const {
           QLineEdit::sizeHint().height()};
 }
 
-QSize LinkBox::minimumSizeHint() const { return sizeHint(); }
+QSize LinkBox::minimumSizeHint() const {
+  return sizeHint();
+}
 
 void LinkBox::enterEvent(QEnterEvent* event) {
   const QPoint at = event->position().toPoint();
@@ -50,8 +52,12 @@ void LinkBox::mousePressEvent(QMouseEvent* event) {
   OpenLink(*this);
 }
 
-void LinkBox::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void LinkBox::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+}
 
-void LinkBox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void LinkBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+}
 
 }  // namespace tw::ui

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace tw::ui {
@@ -25,7 +24,8 @@ bool HasAssociatedProgram(const QString& path) {
   names += type.allAncestors();
   for (const QString& name : names) {
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), name});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), name});
     if (!query.waitForFinished(kQueryTimeoutMs) || query.exitStatus() != QProcess::NormalExit) {
       return true;
     }
@@ -36,7 +36,9 @@ bool HasAssociatedProgram(const QString& path) {
   return false;
 }
 #else
-bool HasAssociatedProgram(const QString&) { return true; }
+bool HasAssociatedProgram(const QString&) {
+  return true;
+}
 #endif
 
 QString ProgramFolder() {

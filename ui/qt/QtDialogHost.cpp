@@ -9,7 +9,9 @@ namespace tw::ui {
 QtDialogHost::QtDialogHost(DesktopShell& shell, std::function<void(bool)> cover, QWidget* owner)
     : shell_(shell), cover_(std::move(cover)), owner_(owner) {}
 
-QtDialogHost::~QtDialogHost() { delete oscModes_.data(); }
+QtDialogHost::~QtDialogHost() {
+  delete oscModes_.data();
+}
 
 void QtDialogHost::ShowAbout() {
   // A fresh dialog for every showing: each opening runs its loading again.

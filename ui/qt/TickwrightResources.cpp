@@ -4,7 +4,9 @@
 #include <mutex>
 
 // Q_INIT_RESOURCE names a global function, so it cannot be used inside a namespace.
-static void RegisterTickwrightResources() { Q_INIT_RESOURCE(tickwright); }
+static void RegisterTickwrightResources() {
+  Q_INIT_RESOURCE(tickwright);
+}
 
 namespace tw::ui {
 

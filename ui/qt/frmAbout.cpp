@@ -14,8 +14,8 @@
 
 #include "tickwright/BuildSettings.h"
 #include "ui/qt/LinkBox.h"
-#include "ui/qt/modHyperlink.h"
 #include "ui/qt/TickwrightResources.h"
+#include "ui/qt/modHyperlink.h"
 
 namespace tw::ui {
 
@@ -24,6 +24,8 @@ namespace {
 constexpr int kLogoSize = 64;
 constexpr int kDialogWidth = 470;
 constexpr int kTextColumnWidth = 330;
+// What the "OK" button and the margins take from the width of the disclaimer.
+constexpr int kBottomTextReserve = 140;
 
 // A Qt label breaks lines at LF; the texts keep the lines and the empty third line.
 const QString kDescription = QStringLiteral(
@@ -160,8 +162,13 @@ void frmAbout::Form_Load() {
   lblTitle_->setText(title);
   lblDescription_->setText(kDescription);
 
-  setFixedSize(kDialogWidth, heightForWidth(kDialogWidth) > 0 ? heightForWidth(kDialogWidth)
-                                                               : sizeHint().height());
+  // Wrapped labels ask for too little height on their own; give them the height of their text.
+  for (QLabel* wrapped : {lblDescription_, label2_}) {
+    wrapped->setMinimumHeight(wrapped->heightForWidth(
+        wrapped == lblDescription_ ? kTextColumnWidth : kDialogWidth - kBottomTextReserve));
+  }
+  layout()->activate();
+  setFixedSize(kDialogWidth, sizeHint().height());
   // A little above the middle of the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -170,6 +177,8 @@ void frmAbout::Form_Load() {
   }
 }
 
-void frmAbout::cmdOK_Click() { accept(); }
+void frmAbout::cmdOK_Click() {
+  accept();
+}
 
 }  // namespace tw::ui

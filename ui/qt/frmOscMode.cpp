@@ -112,7 +112,7 @@ void frmOscMode::Form_Load() {
     frame->show();
   }
   setFixedSize(kDialogWidth, heightForWidth(kDialogWidth) > 0 ? heightForWidth(kDialogWidth)
-                                                               : sizeHint().height());
+                                                              : sizeHint().height());
   frMode_[1]->hide();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -143,7 +143,9 @@ void frmOscMode::optOSCType_Click(int index) {
   }
 }
 
-void frmOscMode::cmdClose_Click() { hide(); }
+void frmOscMode::cmdClose_Click() {
+  hide();
+}
 
 void frmOscMode::closeEvent(QCloseEvent* event) {
   discarded_ = true;

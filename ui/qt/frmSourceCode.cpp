@@ -37,7 +37,9 @@ QFont ExampleFont() {
   return font;
 }
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString FromStd(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -127,11 +129,17 @@ void frmSourceCode::basic() {
   txt_[1]->setPlainText(pic18ExampleText_);
 }
 
-void frmSourceCode::pascal() { lbllang_->setText(QStringLiteral("mikroPascal source code example")); }
+void frmSourceCode::pascal() {
+  lbllang_->setText(QStringLiteral("mikroPascal source code example"));
+}
 
-void frmSourceCode::c() { lbllang_->setText(QStringLiteral("mikroC source code example")); }
+void frmSourceCode::c() {
+  lbllang_->setText(QStringLiteral("mikroC source code example"));
+}
 
-void frmSourceCode::picbasic() { lbllang_->setText(QStringLiteral("PicBasic source code example")); }
+void frmSourceCode::picbasic() {
+  lbllang_->setText(QStringLiteral("PicBasic source code example"));
+}
 
 void frmSourceCode::assembler() {
   lbllang_->setText(QStringLiteral("Assembler source code example"));

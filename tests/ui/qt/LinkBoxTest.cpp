@@ -11,6 +11,7 @@
 
 #include "tests/ui/RecordingShell.h"
 #include "tests/ui/qt/ModalDriver.h"
+#include "tests/ui/qt/QStringPrinter.h"
 #include "ui/qt/QtDesktopShell.h"
 #include "ui/qt/modHyperlink.h"
 
@@ -90,9 +91,9 @@ TEST_F(LinkBoxTest, MouseMovesFollowTheBoxBoundsEdgesIncluded) {
     int x, y;
     bool over;
   };
-  const Point points[] = {{"TopLeftCorner", 0, 0, true},      {"BottomRightCorner", w, h, true},
-                          {"Middle", w / 2, h / 2, true},     {"RightOfBox", w + 1, 0, false},
-                          {"AboveBox", 0, -1, false},         {"BelowBox", 3, h + 1, false}};
+  const Point points[] = {{"TopLeftCorner", 0, 0, true},  {"BottomRightCorner", w, h, true},
+                          {"Middle", w / 2, h / 2, true}, {"RightOfBox", w + 1, 0, false},
+                          {"AboveBox", 0, -1, false},     {"BelowBox", 3, h + 1, false}};
   for (const Point& point : points) {
     TrackLinkHover(*box_, point.x, point.y);
     EXPECT_EQ(Underlined(), point.over) << point.name;
@@ -145,18 +146,25 @@ using Result = DesktopShell::OpenResult;
 INSTANTIATE_TEST_SUITE_P(
     Tags, LinkBoxClickTest,
     ::testing::Values(
-        ClickCase{"HttpUnchanged", "http://tickwright.example.org", Result::Ok,
+        ClickCase{"HttpUnchanged",
+                  "http://tickwright.example.org",
+                  Result::Ok,
                   {"web:http://tickwright.example.org"}},
-        ClickCase{"WwwGetsHttp", "www.tickwright.example.org", Result::Ok,
+        ClickCase{"WwwGetsHttp",
+                  "www.tickwright.example.org",
+                  Result::Ok,
                   {"web:http://www.tickwright.example.org"}},
         ClickCase{"HttpsDoesNothing", "https://tickwright.example.org", Result::Ok, {}},
         ClickCase{"CapitalWwwDoesNothing", "WWW.tickwright.example.org", Result::Ok, {}},
-        ClickCase{"MailtoUnchanged", "mailto:tickwright@example.org", Result::Ok,
+        ClickCase{"MailtoUnchanged",
+                  "mailto:tickwright@example.org",
+                  Result::Ok,
                   {"mail:mailto:tickwright@example.org"}},
-        ClickCase{"DocumentWithoutProgramOffersAChoice", "App:/tmp/report.tw",
-                  Result::NoAssociation, {"doc:/tmp/report.tw", "choose:/tmp/report.tw"}},
-        ClickCase{"DocumentWithProgram", "App:/tmp/report.tw", Result::Ok,
-                  {"doc:/tmp/report.tw"}}),
+        ClickCase{"DocumentWithoutProgramOffersAChoice",
+                  "App:/tmp/report.tw",
+                  Result::NoAssociation,
+                  {"doc:/tmp/report.tw", "choose:/tmp/report.tw"}},
+        ClickCase{"DocumentWithProgram", "App:/tmp/report.tw", Result::Ok, {"doc:/tmp/report.tw"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkBoxTest, OnlyTheLeftButtonOpens) {

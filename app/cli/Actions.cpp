@@ -1,0 +1,433 @@
+#include "app/cli/Actions.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "core/Units.h"
+
+namespace tw::cli {
+
+namespace {
+
+using ui::CheckBox;
+using ui::ComboBox;
+using ui::CommandButton;
+using ui::Control;
+using ui::frmCalculator;
+using ui::Label;
+using ui::OptionButton;
+using ui::Slider;
+using ui::TextBox;
+
+// A unit label that never reaches the unit asked for (the clock fall-back holds "Clock
+// Frequency" at "Hz") must not keep the driver clicking for ever; every unit cycle is shorter.
+constexpr int kMaxUnitClicks = 8;
+
+// ---- arguments ----
+
+// An integer with an optional sign; values beyond the range of any control saturate, since
+// every integer argument is either range-checked or clamped afterwards.
+std::optional<long long> ParseInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  constexpr long long kSaturated = 1000000000000LL;
+  long long value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range || value > kSaturated) {
+    value = kSaturated;
+  }
+  return negative ? -value : value;
+}
+
+std::optional<bool> ParseSwitch(std::string_view text) {
+  if (text == "on") {
+    return true;
+  }
+  if (text == "off") {
+    return false;
+  }
+  return std::nullopt;
+}
+
+// One way of writing a unit on the command line and the caption the program shows for it.
+struct UnitSpelling {
+  std::string_view written;
+  std::string_view shown;
+};
+
+// The letter u, the micro sign and the Greek mu all mean micro; the program shows the micro sign.
+constexpr std::array<UnitSpelling, 6> kTimeUnits = {{
+    {"ns", "ns"},
+    {"us", core::kMicroSeconds},
+    {"\xC2\xB5s", core::kMicroSeconds},
+    {"\xCE\xBCs", core::kMicroSeconds},
+    {"ms", "ms"},
+    {"s", "s"},
+}};
+constexpr std::array<UnitSpelling, 3> kFrequencyUnits = {{
+    {"Hz", "Hz"},
+    {"kHz", "kHz"},
+    {"MHz", "MHz"},
+}};
+
+std::string_view ShownUnit(std::span<const UnitSpelling> units, std::string_view written) {
+  for (const UnitSpelling& unit : units) {
+    if (unit.written == written) {
+      return unit.shown;
+    }
+  }
+  return {};
+}
+
+struct ValueWithUnit {
+  std::string_view text;
+  std::string_view unit;  // as shown; empty when none was appended
+};
+
+// The longest unit name that ends the argument is its unit ("ms" before "s", "kHz" before "Hz").
+ValueWithUnit SplitUnitSuffix(std::span<const UnitSpelling> units, std::string_view argument) {
+  ValueWithUnit best{argument, {}};
+  std::size_t bestLength = 0;
+  for (const UnitSpelling& unit : units) {
+    if (unit.written.size() > bestLength && argument.ends_with(unit.written)) {
+      bestLength = unit.written.size();
+      best = {argument.substr(0, argument.size() - unit.written.size()), unit.shown};
+    }
+  }
+  return best;
+}
+
+// ---- the user's hand on the controls ----
+
+template <class C>
+std::string Described(const C& control) {
+  std::string text = control.Name();
+  if constexpr (requires { control.Caption(); }) {
+    if (!control.Caption().empty()) {
+      text += " \"";
+      text += control.Caption();
+      text += '"';
+    }
+  }
+  return text;
+}
+
+// Why the user cannot act on a control ("" when they can): a hidden or disabled control takes
+// no click, no edit and no move.
+template <class C>
+std::string Unusable(const C& control, std::string_view verb) {
+  if (control.Usable()) {
+    return {};
+  }
+  return "cannot " + std::string(verb) + " " + Described(control) + ": it is " +
+         (control.Visible() ? "disabled" : "hidden");
+}
+
+std::string Click(OptionButton& button) {
+  if (std::string why = Unusable(button, "click"); !why.empty()) {
+    return why;
+  }
+  button.UserClick();
+  return {};
+}
+
+std::string Click(const CommandButton& button) {
+  if (std::string why = Unusable(button, "click"); !why.empty()) {
+    return why;
+  }
+  button.UserClick();
+  return {};
+}
+
+// Clicks the box only when its state differs from the one asked for, so a box that needs no
+// click may be hidden or disabled.
+std::string SetCheck(CheckBox& box, std::string_view argument) {
+  const std::optional<bool> wanted = ParseSwitch(argument);
+  if (!wanted) {
+    return "expected on or off";
+  }
+  if (box.Checked() == *wanted) {
+    return {};
+  }
+  if (std::string why = Unusable(box, "click"); !why.empty()) {
+    return why;
+  }
+  box.UserClick();
+  return {};
+}
+
+// Selects the box and pastes over its whole text, as a user replaces a value.
+std::string Edit(TextBox& box, std::string_view text) {
+  if (std::string why = Unusable(box, "edit"); !why.empty()) {
+    return why;
+  }
+  if (box.Locked()) {
+    return "cannot edit " + box.Name() + ": it is read-only";
+  }
+  box.UserFocus();
+  box.UserEdit(text);
+  return {};
+}
+
+std::string Choose(ComboBox& list, std::string_view entry, std::string_view listName) {
+  if (std::string why = Unusable(list, "choose from"); !why.empty()) {
+    return why;
+  }
+  const int index = list.Find(entry);
+  if (index < 0) {
+    std::string why = "no such entry in the " + std::string(listName) + " list (";
+    for (int i = 0; i < list.ItemCount(); ++i) {
+      if (i > 0) {
+        why += ' ';
+      }
+      why += list.Item(i);
+    }
+    return why + ")";
+  }
+  list.UserSelect(index);
+  return {};
+}
+
+std::string Move(Slider& slider, std::string_view argument) {
+  const std::optional<long long> position = ParseInteger(argument);
+  if (!position) {
+    return "expected a whole number";
+  }
+  if (std::string why = Unusable(slider, "move"); !why.empty()) {
+    return why;
+  }
+  // A drag past the end of the track stops at the end.
+  slider.UserMove(static_cast<int>(std::clamp<long long>(*position, slider.Min(), slider.Max())));
+  return {};
+}
+
+// Clicks a unit button or label until it shows the unit (already showing it: no click).
+template <class C>
+std::string ClickUntilShown(C& control, std::string_view unit) {
+  for (int clicks = 0; control.Caption() != unit; ++clicks) {
+    if (clicks == kMaxUnitClicks) {
+      return control.Name() + " does not reach " + std::string(unit) + " (it shows " +
+             control.Caption() + " after " + std::to_string(kMaxUnitClicks) + " clicks)";
+    }
+    if (std::string why = Unusable(control, "click"); !why.empty()) {
+      return why;
+    }
+    control.UserClick();
+  }
+  return {};
+}
+
+template <class C>
+std::string StepUnit(C& control, std::span<const UnitSpelling> units, std::string_view argument,
+                     std::string_view expected) {
+  const std::string_view unit = ShownUnit(units, argument);
+  if (unit.empty()) {
+    return "expected " + std::string(expected);
+  }
+  return ClickUntilShown(control, unit);
+}
+
+// An index argument within first..last; "" when it is one.
+std::string IndexIn(std::string_view argument, long long last, std::string_view what,
+                    long long& index) {
+  const std::optional<long long> value = ParseInteger(argument);
+  if (!value || *value < 0 || *value > last) {
+    return "expected " + std::string(what) + " 0.." + std::to_string(last);
+  }
+  index = *value;
+  return {};
+}
+
+// The wanted value typed into a search box, its unit chosen on the box's unit button first,
+// then SEARCH.
+template <std::size_t N>
+std::string SearchFor(Session& session, std::string_view argument,
+                      const std::array<UnitSpelling, N>& units, CommandButton& unitButton,
+                      TextBox& box) {
+  const ValueWithUnit wanted = SplitUnitSuffix(units, argument);
+  if (!wanted.unit.empty()) {
+    if (std::string why = ClickUntilShown(unitButton, wanted.unit); !why.empty()) {
+      return why;
+    }
+  }
+  if (std::string why = Edit(box, wanted.text); !why.empty()) {
+    return why;
+  }
+  return Click(session.Form().cmdSearch);
+}
+
+std::string Reset(Session& session, ui::MessageAnswer answer) {
+  frmCalculator& form = session.Form();
+  if (std::string why = Unusable(form.cmdResetData, "click"); !why.empty()) {
+    return why;
+  }
+  session.Messages().answers.assign(1, answer);
+  form.cmdResetData.UserClick();
+  // An answer nobody asked for must not answer a later question.
+  session.Messages().answers.clear();
+  return {};
+}
+
+constexpr std::string_view kTimeUnitNames = "ns, us (or \xC2\xB5s), ms or s";
+constexpr std::string_view kCycleUnitNames = "ns or us (or \xC2\xB5s)";
+constexpr std::string_view kFrequencyUnitNames = "Hz, kHz or MHz";
+
+constexpr std::array<ActionOption, 33> kActions = {{
+    {"--preset", "N", "click the oscillator preset opFreq(N), N = 0..16",
+     [](Session& s, std::string_view arg) {
+       frmCalculator& form = s.Form();
+       long long index = 0;
+       if (std::string why = IndexIn(arg, static_cast<long long>(form.opFreq.size()) - 1,
+                                     "a preset number", index);
+           !why.empty()) {
+         return why;
+       }
+       return Click(form.opFreq[static_cast<std::size_t>(index)]);
+     }},
+    {"--osc", "TEXT", "type TEXT over the oscillator box txtFreq (first 8 characters kept)",
+     [](Session& s, std::string_view arg) { return Edit(s.Form().txtFreq, arg); }},
+    {"--fosc4", "on|off", "tick or clear Fosc/4 (chkFosc)",
+     [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkFosc, arg); }},
+    {"--series", "16|18", "click \"PIC16 Series\" or \"PIC18 Series\"",
+     [](Session& s, std::string_view arg) {
+       if (arg == "16") {
+         return Click(s.Form().opPIC16);
+       }
+       if (arg == "18") {
+         return Click(s.Form().opPIC18);
+       }
+       return std::string("expected 16 or 18");
+     }},
+    {"--timer", "N", "click opTmr(N), N = 0..3",
+     [](Session& s, std::string_view arg) {
+       long long index = 0;
+       if (std::string why = IndexIn(arg, 3, "a timer number", index); !why.empty()) {
+         return why;
+       }
+       return Click(s.Form().opTmr[static_cast<std::size_t>(index)]);
+     }},
+    {"--tab", "N", "click the listing tab TIMERN of Ts1, N = 0..3",
+     [](Session& s, std::string_view arg) {
+       ui::TabStrip& tabs = s.Form().Ts1;
+       long long index = 0;
+       if (std::string why =
+               IndexIn(arg, static_cast<long long>(tabs.Tabs().size()) - 1, "a tab number", index);
+           !why.empty()) {
+         return why;
+       }
+       if (std::string why = Unusable(tabs, "click"); !why.empty()) {
+         return why;
+       }
+       tabs.UserSelect(static_cast<int>(index) + 1);
+       return std::string();
+     }},
+    {"--mode", "8|16", "click \"8-Bit\" or \"16-Bit\"",
+     [](Session& s, std::string_view arg) {
+       if (arg == "8") {
+         return Click(s.Form().opMode[0]);
+       }
+       if (arg == "16") {
+         return Click(s.Form().opMode[1]);
+       }
+       return std::string("expected 8 or 16");
+     }},
+    {"--prescaler", "1:N", "choose the entry 1:N of the prescaler list cbPre",
+     [](Session& s, std::string_view arg) { return Choose(s.Form().cbPre, arg, "prescaler"); }},
+    {"--postscaler", "1:N", "choose the entry 1:N of the postscaler list cbPost",
+     [](Session& s, std::string_view arg) { return Choose(s.Form().cbPost, arg, "postscaler"); }},
+    {"--preload", "TEXT", "type TEXT over the preload box txtRegVal",
+     [](Session& s, std::string_view arg) { return Edit(s.Form().txtRegVal, arg); }},
+    {"--slide", "N", "drag the preload slider sl1 to N (clamped to its range)",
+     [](Session& s, std::string_view arg) { return Move(s.Form().sl1, arg); }},
+    {"--step-down", "", "click the step-down button cmdL",
+     [](Session& s, std::string_view) { return Click(s.Form().cmdL); }},
+    {"--step-up", "", "click the step-up button cmdR",
+     [](Session& s, std::string_view) { return Click(s.Form().cmdR); }},
+    {"--set-max", "", "click \"SET MAX\"",
+     [](Session& s, std::string_view) { return Click(s.Form().cmdSl1Max); }},
+    {"--set-min", "", "click \"SET MIN\"",
+     [](Session& s, std::string_view) { return Click(s.Form().cmdSl1Min); }},
+    {"--tmr0-adjust", "on|off", "tick or clear \"TMR0 Adjust\" (chkTMR0)",
+     [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkTMR0, arg); }},
+    {"--pr2-adjust", "on|off", "tick or clear \"PR2 Adjust\" (chkPR2)",
+     [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkPR2, arg); }},
+    {"--isr-timeout", "TEXT", "type TEXT over the ISR timeout box txtTimeout",
+     [](Session& s, std::string_view arg) { return Edit(s.Form().txtTimeout, arg); }},
+    {"--isr-timeout-slide", "N", "drag the ISR timeout slider slTimeout to N (clamped to 0..15)",
+     [](Session& s, std::string_view arg) { return Move(s.Form().slTimeout, arg); }},
+    {"--isr-overhead", "TEXT", "type TEXT over the ISR overhead box txtOverhead",
+     [](Session& s, std::string_view arg) { return Edit(s.Form().txtOverhead, arg); }},
+    {"--period-unit", "U", "click btnInterrupt until it shows U (ns, us or \xC2\xB5s, ms, s)",
+     [](Session& s, std::string_view arg) {
+       return StepUnit(s.Form().btnInterrupt, kTimeUnits, arg, kTimeUnitNames);
+     }},
+    {"--frequency-unit", "U", "click btnHertz until it shows U (Hz, kHz, MHz)",
+     [](Session& s, std::string_view arg) {
+       return StepUnit(s.Form().btnHertz, kFrequencyUnits, arg, kFrequencyUnitNames);
+     }},
+    {"--cycle-unit", "U", "click LabelCycle until it shows U (ns, us or \xC2\xB5s)",
+     [](Session& s, std::string_view arg) {
+       const std::string_view unit = ShownUnit(kTimeUnits, arg);
+       if (unit != "ns" && unit != core::kMicroSeconds) {
+         return "expected " + std::string(kCycleUnitNames);
+       }
+       return ClickUntilShown(s.Form().LabelCycle, unit);
+     }},
+    {"--timer-clock-unit", "U", "click LabelHz until it shows U (Hz, kHz, MHz)",
+     [](Session& s, std::string_view arg) {
+       return StepUnit(s.Form().LabelHz, kFrequencyUnits, arg, kFrequencyUnitNames);
+     }},
+    {"--clock-unit", "U", "click LabelHz2 until it shows U (Hz, kHz, MHz)",
+     [](Session& s, std::string_view arg) {
+       return StepUnit(s.Form().LabelHz2, kFrequencyUnits, arg, kFrequencyUnitNames);
+     }},
+    {"--osc-unit", "U", "click lblInputOSC until it shows U (Hz, kHz, MHz)",
+     [](Session& s, std::string_view arg) {
+       return StepUnit(s.Form().lblInputOSC, kFrequencyUnits, arg, kFrequencyUnitNames);
+     }},
+    {"--lang", "NAME", "choose mikroBasic, mikroC or microPascal in cbComment",
+     [](Session& s, std::string_view arg) { return Choose(s.Form().cbComment, arg, "language"); }},
+    {"--use-scaler", "on|off", "tick or clear \"USE ACTUAL SCALER VALUES FOR SEARCH\"",
+     [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkUseScaler, arg); }},
+    {"--search-period", "TEXT[UNIT]",
+     "search for the period TEXT, in UNIT if given (btnSearchInt, txtSearchInt)",
+     [](Session& s, std::string_view arg) {
+       frmCalculator& form = s.Form();
+       return SearchFor(s, arg, kTimeUnits, form.btnSearchInt, form.txtSearchInt);
+     }},
+    {"--search-frequency", "TEXT[UNIT]",
+     "search for the frequency TEXT, in UNIT if given (btnSearchHertz, txtSearchFreq)",
+     [](Session& s, std::string_view arg) {
+       frmCalculator& form = s.Form();
+       return SearchFor(s, arg, kFrequencyUnits, form.btnSearchHertz, form.txtSearchFreq);
+     }},
+    {"--search", "", "click \"SEARCH\"",
+     [](Session& s, std::string_view) { return Click(s.Form().cmdSearch); }},
+    {"--reset", "", "click \"Reset values\" and answer OK",
+     [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Ok); }},
+    {"--reset-cancel", "", "click \"Reset values\" and answer Cancel",
+     [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Cancel); }},
+}};
+
+}  // namespace
+
+std::span<const ActionOption> ActionOptions() {
+  return kActions;
+}
+
+const ActionOption* FindActionOption(std::string_view name) {
+  const auto it = std::find_if(kActions.begin(), kActions.end(),
+                               [&](const ActionOption& option) { return option.name == name; });
+  return it == kActions.end() ? nullptr : &*it;
+}
+
+}  // namespace tw::cli

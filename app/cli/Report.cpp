@@ -1,0 +1,321 @@
+#include "app/cli/Report.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/cli/Json.h"
+
+namespace tw::cli {
+
+namespace {
+
+using ui::BackColor;
+using ui::Control;
+using ui::ControlKind;
+using ui::frmCalculator;
+
+// ---- readable report ----
+
+// Labels and values line up in two columns; the width counts characters, not bytes ("µs").
+constexpr int kLabelWidth = 30;
+
+void AppendRow(std::string& out, std::string_view indent, std::string_view label,
+               std::string_view value) {
+  const std::size_t start = out.size();
+  out += indent;
+  out += label;
+  if (!label.ends_with(':')) {
+    out += ':';
+  }
+  const int used = ui::CharacterCount(std::string_view(out).substr(start));
+  out.append(static_cast<std::size_t>(std::max(1, kLabelWidth - used)), ' ');
+  out += value;
+  out += '\n';
+}
+
+std::string WithUnit(std::string_view value, std::string_view unit) {
+  std::string text(value);
+  text += ' ';
+  text += unit;
+  return text;
+}
+
+// Window texts end their lines with CR LF; a terminal wants LF. Continuation lines are indented.
+void AppendLines(std::string& out, std::string_view text, std::string_view indent) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    const bool last = end == std::string_view::npos;
+    if (last) {
+      end = text.size();
+    }
+    if (start > 0) {
+      out += indent;
+    }
+    out.append(text.substr(start, end - start));
+    out += '\n';
+    if (last) {
+      break;
+    }
+    start = end + 2;
+    if (start == text.size()) {
+      break;
+    }
+  }
+}
+
+void AppendResult(std::string& out, const frmCalculator& form) {
+  out += form.frResult.Caption();
+  out += '\n';
+  AppendRow(out, "  ", form.Label4.Caption(),
+            WithUnit(form.lblClockFreq.Caption(), form.LabelHz2.Caption()));
+  AppendRow(out, "  ", form.lblFrequency.Caption(),
+            WithUnit(form.lblFreq.Caption(), form.LabelHz.Caption()));
+  AppendRow(out, "  ", form.lblInstruction.Caption(),
+            WithUnit(form.lblCycle.Caption(), form.LabelCycle.Caption()));
+  AppendRow(out, "", form.frInterrupt.Caption(),
+            WithUnit(form.lblInterrupt.Caption(), form.btnInterrupt.Caption()));
+  AppendRow(out, "", form.frFrequency.Caption(),
+            WithUnit(form.lblHz.Caption(), form.btnHertz.Caption()));
+  std::string counts = form.lblToInterrupt.Caption();
+  if (form.lblAdjust.Visible()) {
+    counts += " (" + form.lblAdjust.Caption() + ")";
+  }
+  AppendRow(out, "", form.lblTicks2Int.Caption(), counts);
+}
+
+void AppendValues(std::string& out, const frmCalculator& form) {
+  const auto pair = [](const ui::TextBox& high, const ui::TextBox& low) {
+    return "TMRH " + high.Text() + "  TMRL " + low.Text();
+  };
+  out += form.frValues.Caption();
+  out += '\n';
+  AppendRow(out, "  ", "HEX", pair(form.txtHexH, form.txtHexL));
+  AppendRow(out, "  ", "DEC", pair(form.txtDecH, form.txtDecL));
+  AppendRow(out, "  ", "BIN", form.txtBin.Text());
+}
+
+void AppendLimits(std::string& out, const frmCalculator& form) {
+  const auto range = [](const ui::Label& min, const ui::Label& minUnit, const ui::Label& max,
+                        const ui::Label& maxUnit) {
+    return "min. " + WithUnit(min.Caption(), minUnit.Caption()) + ", max. " +
+           WithUnit(max.Caption(), maxUnit.Caption());
+  };
+  out += form.FrMinMax.Caption();
+  out += '\n';
+  AppendRow(out, "  ", "Period", range(form.lblMin, form.lblMinTxt, form.lblMax, form.lblMaxTxt));
+  AppendRow(out, "  ", "Frequency",
+            range(form.lblMinFreq, form.lblMinTxtFreq, form.lblMaxFreq, form.lblMaxTxtFreq));
+}
+
+void AppendMessages(std::string& out, const ui::RecordingMessageBox& messages) {
+  if (messages.shown.empty()) {
+    out += "Messages: none\n";
+    return;
+  }
+  out += "Messages\n";
+  for (const ui::RecordingMessageBox::Shown& shown : messages.shown) {
+    out += "  [";
+    out += ui::IconName(shown.icon);
+    out += "] ";
+    out += shown.title;
+    out += ": ";
+    AppendLines(out, shown.text, "    ");
+  }
+}
+
+// ---- JSON ----
+
+// The text boxes whose background the program colours (the scaler bit boxes).
+constexpr std::array<std::string_view, 2> kColouredBoxes = {"txtPreBits", "txtPostBits"};
+
+std::string_view ColourName(BackColor colour) {
+  return colour == BackColor::Yellow ? "yellow" : "window";
+}
+
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObject() { out_ += '}'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+
+  void Text(std::string_view key, std::string_view value) {
+    Key(key);
+    AppendJsonString(out_, value);
+  }
+  void Bool(std::string_view key, bool value) {
+    Key(key);
+    AppendJsonBool(out_, value);
+  }
+  void Int(std::string_view key, long long value) {
+    Key(key);
+    AppendJsonInt(out_, value);
+  }
+  void Texts(std::string_view key, const std::vector<std::string>& values) {
+    Key(key);
+    out_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) {
+        out_ += ", ";
+      }
+      AppendJsonString(out_, values[i]);
+    }
+    out_ += ']';
+  }
+
+ private:
+  void Key(std::string_view key) {
+    if (!first_) {
+      out_ += ", ";
+    }
+    first_ = false;
+    AppendJsonString(out_, key);
+    out_ += ": ";
+  }
+
+  std::string& out_;
+  bool first_ = true;
+};
+
+void AppendControl(std::string& out, const Control& control) {
+  JsonObject json(out);
+  switch (control.Kind()) {
+    case ControlKind::TextBox: {
+      const auto& box = static_cast<const ui::TextBox&>(control);
+      json.Text("text", box.Text());
+      json.Bool("enabled", box.Enabled());
+      json.Bool("visible", box.Visible());
+      if (std::find(kColouredBoxes.begin(), kColouredBoxes.end(), box.Name()) !=
+          kColouredBoxes.end()) {
+        json.Text("backColor", ColourName(box.Back()));
+      }
+      break;
+    }
+    case ControlKind::Label: {
+      const auto& label = static_cast<const ui::Label&>(control);
+      json.Text("caption", label.Caption());
+      json.Bool("visible", label.Visible());
+      break;
+    }
+    case ControlKind::Frame: {
+      const auto& frame = static_cast<const ui::Frame&>(control);
+      json.Text("caption", frame.Caption());
+      json.Bool("visible", frame.Visible());
+      json.Bool("enabled", frame.Enabled());
+      break;
+    }
+    case ControlKind::OptionButton: {
+      const auto& button = static_cast<const ui::OptionButton&>(control);
+      json.Text("caption", button.Caption());
+      json.Bool("value", button.Value());
+      json.Bool("enabled", button.Enabled());
+      json.Bool("visible", button.Visible());
+      json.Bool("bold", button.Bold());
+      break;
+    }
+    case ControlKind::CheckBox: {
+      const auto& box = static_cast<const ui::CheckBox&>(control);
+      json.Text("caption", box.Caption());
+      json.Int("value", box.Value());
+      json.Bool("enabled", box.Enabled());
+      json.Bool("visible", box.Visible());
+      break;
+    }
+    case ControlKind::ComboBox: {
+      const auto& list = static_cast<const ui::ComboBox&>(control);
+      json.Text("text", list.Text());
+      json.Int("listIndex", list.ListIndex());
+      json.Texts("items", list.Items());
+      json.Bool("enabled", list.Enabled());
+      json.Text("backColor", ColourName(list.Back()));
+      break;
+    }
+    case ControlKind::CommandButton: {
+      const auto& button = static_cast<const ui::CommandButton&>(control);
+      json.Text("caption", button.Caption());
+      json.Bool("enabled", button.Enabled());
+      json.Bool("visible", button.Visible());
+      break;
+    }
+    case ControlKind::Slider: {
+      const auto& slider = static_cast<const ui::Slider&>(control);
+      json.Int("value", slider.Value());
+      json.Int("max", slider.Max());
+      json.Int("selStart", slider.SelStart());
+      break;
+    }
+    case ControlKind::TabStrip: {
+      const auto& tabs = static_cast<const ui::TabStrip&>(control);
+      json.Int("value", tabs.Selected());
+      json.Texts("items", tabs.Tabs());
+      break;
+    }
+    case ControlKind::PictureBox:
+      json.Bool("visible", control.Visible());
+      break;
+  }
+}
+
+}  // namespace
+
+int VisibleListingBox(const Session& session) {
+  const frmCalculator& form = session.Form();
+  for (std::size_t i = 0; i < form.txtTimer.size(); ++i) {
+    if (form.txtTimer[i].Visible()) {
+      return static_cast<int>(i);
+    }
+  }
+  return form.SelectedTimerTab() - 1;
+}
+
+std::string BuildReport(const Session& session) {
+  const frmCalculator& form = session.Form();
+  std::string out;
+  out.reserve(8192);
+  AppendResult(out, form);
+  AppendValues(out, form);
+  AppendLimits(out, form);
+  out += '\n';
+  AppendMessages(out, session.Messages());
+  const auto box = static_cast<std::size_t>(VisibleListingBox(session));
+  if (box < form.txtTimer.size()) {
+    // The tab of each box names it: "TIMER0" for txtTimer(0).
+    const std::vector<std::string>& tabs = form.Ts1.Tabs();
+    out += "\nListing ";
+    out += box < tabs.size() ? tabs[box] : form.txtTimer[box].Name();
+    out += '\n';
+    if (const std::string& listing = form.txtTimer[box].Text(); !listing.empty()) {
+      AppendLines(out, listing, "");
+    }
+  }
+  return out;
+}
+
+std::string BuildJson(const Session& session) {
+  std::string out;
+  out.reserve(32768);
+  out += "{\"controls\": {";
+  bool first = true;
+  for (const Control* control : session.Form().Controls()) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    AppendJsonString(out, control->Name());
+    out += ": ";
+    AppendControl(out, *control);
+  }
+  out += "\n},\n\"messages\": [";
+  first = true;
+  for (const ui::RecordingMessageBox::Shown& shown : session.Messages().shown) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    JsonObject json(out);
+    json.Text("icon", ui::IconName(shown.icon));
+    json.Text("title", shown.title);
+    json.Text("text", shown.text);
+  }
+  out += first ? "]}\n" : "\n]}\n";
+  return out;
+}
+
+}  // namespace tw::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the driver prints once every action is done: each form builds the whole text, so the
+// driver writes it in one go.
+
+#include <string>
+
+#include "app/cli/Session.h"
+
+namespace tw::cli {
+
+// A readable account of what the window shows: the result frame, the interrupt period and
+// frequency, the counts, the Values frame, the search limits, the messages raised and the
+// listing of the visible listing box (its lines ended by "\n" for a terminal).
+std::string BuildReport(const Session& session);
+
+// Every control of the window with the properties of its kind, and every message raised:
+// {"controls": {NAME: {...}, ...}, "messages": [{"icon", "title", "text"}, ...]}.
+std::string BuildJson(const Session& session);
+
+// The listing box the window shows: the one of the selected tab.
+int VisibleListingBox(const Session& session);
+
+}  // namespace tw::cli

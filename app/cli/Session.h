@@ -1,0 +1,32 @@
+#pragma once
+
+// The running calculator the driver acts on: the program-wide values, the recorded message
+// boxes and the main window, started exactly as the window program starts them.
+
+#include "ui/ProgramValues.h"
+#include "ui/frmCalculator.h"
+#include "ui/toolkit/Services.h"
+
+namespace tw::cli {
+
+class Session {
+ public:
+  // Start-up, window loading, defaults and the first recalculation. There is no screen, so
+  // there is no screen check.
+  Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  ui::frmCalculator& Form() { return form_; }
+  const ui::frmCalculator& Form() const { return form_; }
+  ui::RecordingMessageBox& Messages() { return messages_; }
+  const ui::RecordingMessageBox& Messages() const { return messages_; }
+
+ private:
+  // The window holds references to these two, so they are members declared before it.
+  ui::ProgramValues values_;
+  ui::RecordingMessageBox messages_;
+  ui::frmCalculator form_;
+};
+
+}  // namespace tw::cli
