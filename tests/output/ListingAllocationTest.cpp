@@ -1,11 +1,10 @@
 // The listings are rebuilt at the end of every recalculation, several times per user action, so
-// a rebuild must neither allocate nor take long.
+// a rebuild into strings that already hold listings must not allocate. (Its speed is measured by
+// the benchmarks, not here.)
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -17,6 +16,11 @@ std::atomic<long> gAllocations{0};
 }
 
 // Counts every allocation of this test program; only the difference across a build matters.
+// GCC takes the free() of a replaced operator delete for a mismatch once both are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   ++gAllocations;
   if (void* p = std::malloc(size == 0 ? 1 : size))
@@ -29,11 +33,14 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace tw::output {
 namespace {
 
-TEST(ListingPerformance, RebuildIntoUsedStringsAllocatesNothing) {
+TEST(ListingAllocation, RebuildIntoUsedStringsAllocatesNothing) {
   std::array<std::string, 4> out;
   ASSERT_TRUE(BuildListings(Timer2Inputs(Series::Pic18), kLanguages[1].tokens, out));
   const ListingInputs inputs[] = {StartupInputs(), Timer2Inputs(Series::Pic16),
@@ -47,23 +54,6 @@ TEST(ListingPerformance, RebuildIntoUsedStringsAllocatesNothing) {
   }
 }
 
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-TEST(ListingPerformance, FourListingsBuildWellUnderFiveMicroseconds) {
-  const ListingInputs in = Timer2Inputs(Series::Pic18);
-  std::array<std::string, 4> out;
-  constexpr int kRounds = 5, kRuns = 2000;
-  double best = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int run = 0; run < kRuns; ++run)
-      BuildListings(in, kLanguages[1].tokens, out);
-    const std::chrono::duration<double, std::micro> spent =
-        std::chrono::steady_clock::now() - start;
-    best = std::min(best, spent.count() / kRuns);
-  }
-  EXPECT_LT(best, 5.0) << "microseconds per build of all four listings";
-}
-#endif
 
 }  // namespace
 }  // namespace tw::output
