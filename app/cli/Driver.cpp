@@ -48,8 +48,26 @@ struct UsageError {
   std::string reason;
 };
 
+// An argument as the error line shows it: quoted when it is empty or holds blanks, and with
+// control characters written out, so the error stays one line.
 std::string Shown(std::string_view argument) {
-  return argument.empty() ? std::string("\"\"") : std::string(argument);
+  const bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string_view::npos;
+  std::string text = quoted ? "\"" : "";
+  for (const char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    } else {
+      text += c;
+    }
+  }
+  if (quoted) {
+    text += '"';
+  }
+  return text;
 }
 
 void AppendHelpRow(std::string& out, std::string_view name, std::string_view argument,
@@ -150,104 +168,117 @@ const OutputOptionSpec* FindOutputOption(std::string_view name) {
   return nullptr;
 }
 
-// What Run does once the command line is read: print a fixed text, or print the window.
+// How reading the command line ended, when it did not simply run out of options.
 struct Outcome {
-  std::optional<std::string> fixedText;  // --help, --version
+  std::optional<std::string> fixedText;  // --help, --version: print this and nothing else
   std::optional<UsageError> error;
+
+  static Outcome Printed(std::string text) { return {std::move(text), std::nullopt}; }
+  static Outcome Failed(std::string what, std::string reason) {
+    return {std::nullopt, UsageError{std::move(what), std::move(reason)}};
+  }
 };
 
-// Reads the command line and performs each action as soon as it is read, so an entry that is
-// not in a list is judged by the list of that moment. Stops at the first error.
-Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& output) {
-  const auto start = [&]() -> Session& {
-    if (!session) {
-      session.emplace();
+Session& Started(std::optional<Session>& session) {
+  if (!session) {
+    session.emplace();
+  }
+  return *session;
+}
+
+// An output option: an Outcome when the run ends with it, std::nullopt to read on.
+std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::string_view token,
+                                        const Token& parts, CommandLine& line, Output& output) {
+  if (option.option == OutputOption::Listing) {
+    const std::optional<std::string_view> argument =
+        parts.inlineArgument ? parts.inlineArgument : line.TakeIfNoOption();
+    const std::string what = argument ? "--listing " + Shown(*argument) : "--listing";
+    if (output.form == OutputForm::Json) {
+      return Outcome::Failed(what, "cannot be combined with --json");
     }
-    return *session;
-  };
+    output.form = OutputForm::Listing;
+    output.listingBox = -1;
+    if (argument) {
+      if (argument->size() != 1 || (*argument)[0] < '0' || (*argument)[0] > '3') {
+        return Outcome::Failed(what, "expected a listing box 0..3");
+      }
+      output.listingBox = (*argument)[0] - '0';
+    }
+    return std::nullopt;
+  }
+  if (parts.inlineArgument) {
+    return Outcome::Failed(Shown(token), "takes no argument");
+  }
+  switch (option.option) {
+    case OutputOption::Help:
+      return Outcome::Printed(UsageText());
+    case OutputOption::Version:
+      return Outcome::Printed(std::string(kProgram) + " " + build::kVersion + "\n");
+    case OutputOption::Json:
+      if (output.form == OutputForm::Listing) {
+        return Outcome::Failed("--json", "cannot be combined with --listing");
+      }
+      output.form = OutputForm::Json;
+      return std::nullopt;
+    case OutputOption::Listing:
+      break;
+  }
+  return std::nullopt;
+}
+
+// An action: takes its argument and performs it at once, so that an entry that is not in a
+// list is judged by the list of that moment.
+std::optional<Outcome> PerformAction(const ActionOption& action, std::string_view token,
+                                     const Token& parts, CommandLine& line,
+                                     std::optional<Session>& session) {
+  std::string_view argument;
+  if (action.argument.empty()) {
+    if (parts.inlineArgument) {
+      return Outcome::Failed(Shown(token), "takes no argument");
+    }
+  } else {
+    const std::optional<std::string_view> given =
+        parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+    if (!given) {
+      return Outcome::Failed(std::string(action.name),
+                             "missing argument " + std::string(action.argument));
+    }
+    argument = *given;
+  }
+  std::string why = action.perform(Started(session), argument);
+  if (why.empty()) {
+    return std::nullopt;
+  }
+  std::string what(action.name);
+  if (!action.argument.empty()) {
+    what += ' ';
+    what += Shown(argument);
+  }
+  return Outcome::Failed(std::move(what), std::move(why));
+}
+
+// Reads the command line in order and stops at the first error. The window starts before the
+// first action, and at the latest once the line is read; --help and --version need no window.
+Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& output) {
   while (!line.Done()) {
     const std::string_view token = line.Take();
     if (!token.starts_with("--") || token == "--") {
-      return {std::nullopt,
-              UsageError{Shown(token), "unexpected argument (options begin with --)"}};
+      return Outcome::Failed(Shown(token), "unexpected argument (options begin with --)");
     }
     const Token parts = Split(token);
+    std::optional<Outcome> ended;
     if (const OutputOptionSpec* option = FindOutputOption(parts.name)) {
-      const auto noArgument = [&]() -> std::optional<UsageError> {
-        if (parts.inlineArgument) {
-          return UsageError{std::string(token), "takes no argument"};
-        }
-        return std::nullopt;
-      };
-      switch (option->option) {
-        case OutputOption::Help:
-          if (auto error = noArgument()) {
-            return {std::nullopt, error};
-          }
-          return {UsageText(), std::nullopt};
-        case OutputOption::Version:
-          if (auto error = noArgument()) {
-            return {std::nullopt, error};
-          }
-          return {std::string(kProgram) + " " + build::kVersion + "\n", std::nullopt};
-        case OutputOption::Json:
-          if (auto error = noArgument()) {
-            return {std::nullopt, error};
-          }
-          if (output.form == OutputForm::Listing) {
-            return {std::nullopt, UsageError{"--json", "cannot be combined with --listing"}};
-          }
-          output.form = OutputForm::Json;
-          break;
-        case OutputOption::Listing: {
-          const std::optional<std::string_view> argument =
-              parts.inlineArgument ? parts.inlineArgument : line.TakeIfNoOption();
-          const std::string what =
-              argument ? "--listing " + Shown(*argument) : std::string("--listing");
-          if (output.form == OutputForm::Json) {
-            return {std::nullopt, UsageError{what, "cannot be combined with --json"}};
-          }
-          output.form = OutputForm::Listing;
-          output.listingBox = -1;
-          if (argument) {
-            if (argument->size() != 1 || (*argument)[0] < '0' || (*argument)[0] > '3') {
-              return {std::nullopt, UsageError{what, "expected a listing box 0..3"}};
-            }
-            output.listingBox = (*argument)[0] - '0';
-          }
-          break;
-        }
-      }
-      continue;
-    }
-    const ActionOption* action = FindActionOption(parts.name);
-    if (action == nullptr) {
-      return {std::nullopt, UsageError{std::string(parts.name), "unknown option (see --help)"}};
-    }
-    std::string_view argument;
-    if (action->argument.empty()) {
-      if (parts.inlineArgument) {
-        return {std::nullopt, UsageError{std::string(token), "takes no argument"}};
-      }
+      ended = ReadOutputOption(*option, token, parts, line, output);
+    } else if (const ActionOption* action = FindActionOption(parts.name)) {
+      ended = PerformAction(*action, token, parts, line, session);
     } else {
-      const std::optional<std::string_view> given =
-          parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
-      if (!given) {
-        return {std::nullopt, UsageError{std::string(action->name),
-                                         "missing argument " + std::string(action->argument)}};
-      }
-      argument = *given;
+      ended = Outcome::Failed(Shown(parts.name), "unknown option (see --help)");
     }
-    if (std::string why = action->perform(start(), argument); !why.empty()) {
-      std::string what(action->name);
-      if (!action->argument.empty()) {
-        what += ' ';
-        what += Shown(argument);
-      }
-      return {std::nullopt, UsageError{std::move(what), std::move(why)}};
+    if (ended) {
+      return *std::move(ended);
     }
   }
-  start();
+  Started(session);
   return {};
 }
 

@@ -1,0 +1,391 @@
+// The headless driver end to end: command lines run in-process, output read back as a user of
+// the driver reads it.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/Actions.h"
+#include "app/cli/Driver.h"
+#include "app/cli/Json.h"
+#include "app/cli/Session.h"
+#include "tests/app/JsonReader.h"
+
+namespace tw::cli {
+namespace {
+
+using testing::JsonReader;
+using testing::JsonValue;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), "tickwright-cli");
+  std::vector<char*> argv;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = Run(static_cast<int>(args.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The state after the actions, as --json prints it; fails the test when it does not parse.
+JsonValue RunJson(std::vector<std::string> args) {
+  args.emplace_back("--json");
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::optional<JsonValue> document = JsonReader::Parse(run.out);
+  EXPECT_TRUE(document.has_value()) << "not JSON:\n" << run.out;
+  return document.value_or(JsonValue{});
+}
+
+// A property as text: strings as they are, numbers as integers, booleans as true/false.
+std::string Property(const JsonValue& document, const std::string& control,
+                     const std::string& property) {
+  const JsonValue& value = document["controls"][control][property];
+  switch (value.type) {
+    case JsonValue::Type::String:
+      return value.text;
+    case JsonValue::Type::Number:
+      return std::to_string(static_cast<long long>(value.number));
+    case JsonValue::Type::Bool:
+      return value.boolean ? "true" : "false";
+    default:
+      return "<missing " + control + "." + property + ">";
+  }
+}
+
+struct ShownCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* control;
+  const char* property;
+  const char* expected;
+};
+
+void ExpectShown(const std::vector<ShownCase>& cases) {
+  for (const ShownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Property(RunJson(c.args), c.control, c.property), c.expected);
+  }
+}
+
+TEST(DriverJson, StartsWithTheDefaultResults) {
+  const JsonValue document = RunJson({});
+  const struct {
+    const char* control;
+    const char* property;
+    const char* expected;
+  } cases[] = {
+      {"lblCycle", "caption", "250"},
+      {"lblInterrupt", "caption", "64,000"},
+      {"lblHz", "caption", "15,625.00"},
+      {"lblToInterrupt", "caption", "256"},
+      {"txtBin", "text", "% 00000000"},
+      {"lblTicks2Int", "caption", "Cycles to interrupt:"},
+      {"frPreload", "caption", "TMR0 Preload"},
+      {"lblAdjust", "visible", "false"},
+      {"txtFreq", "text", "4"},
+      {"lblInputOSC", "caption", "MHz"},
+      {"opFreq(5)", "value", "true"},
+      {"opFreq(5)", "bold", "true"},
+      {"opTmr(0)", "value", "true"},
+      {"opPIC16", "value", "true"},
+      {"cbPre", "text", "1:1"},
+      {"cbPre", "backColor", "window"},
+      {"txtPreBits", "backColor", "window"},
+      {"sl1", "max", "255"},
+      {"Ts1", "value", "1"},
+      {"txtTimer(0)", "visible", "true"},
+      {"txtTimer(1)", "visible", "false"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Property(document, c.control, c.property), c.expected)
+        << c.control << "." << c.property;
+  }
+  EXPECT_EQ(document["messages"].type, JsonValue::Type::Array);
+  EXPECT_TRUE(document["messages"].items.empty());
+}
+
+TEST(DriverJson, ListsEveryControlWithTheKeysOfItsKind) {
+  using ui::ControlKind;
+  const std::map<ControlKind, std::vector<std::string>> keys = {
+      {ControlKind::TextBox, {"text", "enabled", "visible"}},
+      {ControlKind::Label, {"caption", "visible"}},
+      {ControlKind::Frame, {"caption", "visible", "enabled"}},
+      {ControlKind::OptionButton, {"caption", "value", "enabled", "visible", "bold"}},
+      {ControlKind::CheckBox, {"caption", "value", "enabled", "visible"}},
+      {ControlKind::ComboBox, {"text", "listIndex", "items", "enabled", "backColor"}},
+      {ControlKind::CommandButton, {"caption", "enabled", "visible"}},
+      {ControlKind::Slider, {"value", "max", "selStart"}},
+      {ControlKind::TabStrip, {"value", "items"}},
+      {ControlKind::PictureBox, {"visible"}},
+  };
+  const Session session;
+  const JsonValue document = RunJson({});
+  EXPECT_EQ(document.keys, (std::vector<std::string>{"controls", "messages"}));
+  const JsonValue& controls = document["controls"];
+  std::vector<std::string> names;
+  for (const ui::Control* control : session.Form().Controls()) {
+    names.push_back(control->Name());
+    std::vector<std::string> expected = keys.at(control->Kind());
+    // The scaler bit boxes are the text boxes the program colours.
+    if (control->Name() == "txtPreBits" || control->Name() == "txtPostBits") {
+      expected.emplace_back("backColor");
+    }
+    EXPECT_EQ(controls[control->Name()].keys, expected) << control->Name();
+  }
+  EXPECT_EQ(controls.keys, names);
+  EXPECT_EQ(Property(document, "opFreq(16)", "caption"), "Other");
+  EXPECT_EQ(controls["cbComment"]["items"].items.size(), 3u);
+  EXPECT_EQ(controls["Ts1"]["items"].items.at(3).text, "TIMER3");
+}
+
+TEST(DriverJson, WritesStringsAsJsonRequires) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"plain", "1:256", "\"1:256\""},
+      {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"line break of the window", "a\r\nb", "\"a\\r\\nb\""},
+      {"other control characters", std::string("\t\x01\x1f", 3), "\"\\u0009\\u0001\\u001f\""},
+      {"UTF-8 passes through", "\xC2\xB5s \xCE\xBCs \xE2\x82\xAC \xF0\x9F\x98\x80",
+       "\"\xC2\xB5s \xCE\xBCs \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+      {"stray continuation byte", "a\x80z", "\"a\\ufffdz\""},
+      {"truncated sequence", "a\xC2", "\"a\\ufffd\""},
+      {"overlong form", "\xC0\xAF", "\"\\ufffd\\ufffd\""},
+      {"surrogate", "\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
+      {"empty", "", "\"\""},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendJsonString(out, c.text);
+    EXPECT_EQ(out, c.expected) << c.name;
+    EXPECT_TRUE(JsonReader::Parse(out).has_value()) << c.name;
+  }
+}
+
+TEST(DriverUnits, ShowTheResultsInTheChosenUnits) {
+  const std::string micro = "\xC2\xB5s";
+  ExpectShown({
+      {"Fosc/4 cycle", {"--fosc4", "on"}, "lblCycle", "caption", "1,000"},
+      {"Fosc/4 period", {"--fosc4", "on"}, "lblInterrupt", "caption", "256,000"},
+      {"Fosc/4 frequency", {"--fosc4", "on"}, "lblHz", "caption", "3,906.25"},
+      {"period in us", {"--period-unit", "us"}, "lblInterrupt", "caption", "64.00"},
+      {"micro sign", {"--period-unit", micro}, "btnInterrupt", "caption", micro.c_str()},
+      {"Greek mu", {"--period-unit", "\xCE\xBCs"}, "btnSearchInt", "caption", micro.c_str()},
+      {"period in ms", {"--period-unit", "ms"}, "lblInterrupt", "caption", "0.064"},
+      {"period in s", {"--period-unit", "s"}, "lblInterrupt", "caption", "0.000064"},
+      {"limits follow", {"--period-unit", "s"}, "lblMinTxt", "caption", "s"},
+      {"back round to ns",
+       {"--period-unit", "s", "--period-unit", "ns"},
+       "lblInterrupt",
+       "caption",
+       "64,000"},
+      {"frequency in kHz", {"--frequency-unit", "kHz"}, "lblHz", "caption", "15.625"},
+      {"cycle in us", {"--cycle-unit", "us"}, "lblCycle", "caption", "0.25"},
+      {"timer clock in MHz", {"--timer-clock-unit", "MHz"}, "lblFreq", "caption", "4"},
+      {"clock in kHz", {"--clock-unit", "kHz"}, "lblClockFreq", "caption", "4,000"},
+      {"no click when shown", {"--frequency-unit", "Hz"}, "btnHertz", "caption", "Hz"},
+  });
+}
+
+TEST(DriverOscillator, ClassifiesTheTypedNumber) {
+  const struct {
+    const char* typed;
+    const char* box;
+    const char* unit;
+  } cases[] = {
+      {"64", "64", "MHz"},    {"65", "65", "kHz"}, {"999.5", "999.5", "kHz"},
+      {"1000", "1000", "Hz"}, {"0", "4", "MHz"},   {"0.0", "4", "MHz"},
+      {"", "4", "MHz"},       {"abc", "4", "MHz"}, {"123456789", "12345678", "Hz"},
+  };
+  for (const auto& c : cases) {
+    const JsonValue document = RunJson({"--osc", c.typed});
+    EXPECT_EQ(Property(document, "txtFreq", "text"), c.box) << "typed \"" << c.typed << '"';
+    EXPECT_EQ(Property(document, "lblInputOSC", "caption"), c.unit) << "typed \"" << c.typed << '"';
+  }
+}
+
+TEST(DriverUsageErrors, ExitTwoWithOneLineAndNothingOnStandardOutput) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {"unknown option", {"--bogus"}, "--bogus: unknown option (see --help)"},
+      {"bare word", {"5"}, "5: unexpected argument (options begin with --)"},
+      {"missing argument", {"--osc"}, "--osc: missing argument TEXT"},
+      {"preset out of range", {"--preset", "17"}, "--preset 17: expected a preset number 0..16"},
+      {"switch not on or off", {"--fosc4", "yes"}, "--fosc4 yes: expected on or off"},
+      {"slider needs a whole number", {"--slide", "1.5"}, "--slide 1.5: expected a whole number"},
+      {"not a unit",
+       {"--period-unit", "min"},
+       "--period-unit min: expected ns, us (or \xC2\xB5s), ms or s"},
+      {"entry not in the list",
+       {"--timer", "3", "--prescaler", "1:3"},
+       "--prescaler 1:3: no such entry in the prescaler list (1:1 1:2 1:4 1:8)"},
+      {"entry not in the list at that moment",
+       {"--timer", "1", "--prescaler", "1:256"},
+       "--prescaler 1:256: no such entry in the prescaler list (1:1 1:2 1:4 1:8)"},
+      {"disabled list",
+       {"--postscaler", "1:2"},
+       "--postscaler 1:2: cannot choose from cbPost: it is disabled"},
+      {"hidden box",
+       {"--pr2-adjust", "on"},
+       "--pr2-adjust on: cannot click chkPR2 \"PR2 Adjust\": it is hidden"},
+      {"unit that is never reached",
+       {"--osc", "32768", "--prescaler", "1:256", "--clock-unit", "kHz"},
+       "--clock-unit kHz: LabelHz2 does not reach kHz (it shows Hz after 8 clicks)"},
+      {"json then listing", {"--json", "--listing"}, "--listing: cannot be combined with --json"},
+      {"listing then json",
+       {"--listing", "0", "--json"},
+       "--json: cannot be combined with --listing"},
+      {"no such listing box", {"--listing", "4"}, "--listing 4: expected a listing box 0..3"},
+      {"argument to a plain click", {"--step-up=3"}, "--step-up=3: takes no argument"},
+      {"stops at the first error",
+       {"--preset", "3", "--bogus", "--json"},
+       "--bogus: unknown option (see --help)"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err, std::string("tickwright-cli: ") + c.error + "\n") << c.name;
+  }
+}
+
+TEST(DriverActions, ReachTheirControls) {
+  ExpectShown({
+      {"on|off clicks only on a change: a hidden box needing none is fine",
+       {"--pr2-adjust", "off"},
+       "chkPR2",
+       "value",
+       "0"},
+      {"on twice is one click", {"--fosc4", "on", "--fosc4", "on"}, "chkFosc", "value", "1"},
+      {"inline argument", {"--timer=2"}, "opTmr(2)", "value", "true"},
+      {"preset", {"--preset", "10"}, "txtFreq", "text", "20"},
+      {"prescaler", {"--prescaler", "1:4"}, "cbPre", "text", "1:4"},
+      {"language", {"--lang", "mikroC"}, "cbComment", "text", "mikroC"},
+      {"drag past the end", {"--slide", "999"}, "sl1", "value", "255"},
+      {"drag below the start", {"--slide", "-5"}, "txtRegVal", "text", "0"},
+      {"timeout drag clamped", {"--isr-timeout-slide", "99"}, "slTimeout", "value", "15"},
+      {"tab shows its box", {"--tab", "3"}, "txtTimer(3)", "visible", "true"},
+      {"search period unit", {"--search-period", "1ms"}, "btnSearchInt", "caption", "ms"},
+      {"search period text", {"--search-period", "1ms"}, "txtSearchInt", "text", "1"},
+      {"micro before s", {"--search-period", "5\xCE\xBCs"}, "btnInterrupt", "caption", "\xC2\xB5s"},
+      {"kHz before Hz", {"--search-frequency", "2kHz"}, "btnSearchHertz", "caption", "kHz"},
+      {"frequency text", {"--search-frequency", "2kHz"}, "txtSearchFreq", "text", "2"},
+      {"no unit keeps the unit", {"--search-frequency", "500"}, "btnHertz", "caption", "Hz"},
+  });
+}
+
+TEST(DriverReset, AnswersTheConfirmationAsAsked) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* fosc;
+    std::size_t questions;
+  } cases[] = {
+      {"OK resets", {"--fosc4", "on", "--reset"}, "0", 1},
+      {"Cancel keeps", {"--fosc4", "on", "--reset-cancel"}, "1", 1},
+      {"each answer used once", {"--fosc4", "on", "--reset-cancel", "--reset"}, "0", 2},
+  };
+  for (const auto& c : cases) {
+    const JsonValue document = RunJson(c.args);
+    EXPECT_EQ(Property(document, "chkFosc", "value"), c.fosc) << c.name;
+    const std::vector<JsonValue>& messages = document["messages"].items;
+    ASSERT_EQ(messages.size(), c.questions) << c.name;
+    for (const JsonValue& message : messages) {
+      EXPECT_EQ(message["icon"].text, "question");
+      EXPECT_EQ(message["title"].text, "Tickwright");
+      EXPECT_EQ(message["text"].text, "Please confirm to reset all values.   ");
+    }
+  }
+  // The reset keeps the display units.
+  EXPECT_EQ(Property(RunJson({"--period-unit", "us", "--reset"}), "btnInterrupt", "caption"),
+            "\xC2\xB5s");
+}
+
+TEST(DriverSearch, AppliesTheResultAndRecordsItsMessages) {
+  const JsonValue found = RunJson({"--fosc4", "on", "--search-period", "1ms"});
+  EXPECT_EQ(Property(found, "cbPre", "text"), "1:4");
+  EXPECT_EQ(Property(found, "sl1", "value"), "6");
+  EXPECT_TRUE(found["messages"].items.empty());
+
+  const JsonValue rejected = RunJson({"--fosc4", "on", "--search-period", "500"});
+  ASSERT_EQ(rejected["messages"].items.size(), 1u);
+  const JsonValue& message = rejected["messages"].items[0];
+  EXPECT_EQ(message["icon"].text, "critical");
+  EXPECT_EQ(message["title"].text, "Tickwright");
+  EXPECT_NE(message["text"].text.find("\r\nUse min. 1000 ns or higher"), std::string::npos);
+  const CliRun report = RunCli({"--fosc4", "on", "--search-period", "500"});
+  EXPECT_NE(report.out.find("Messages\n  [critical] Tickwright: "), std::string::npos);
+}
+
+TEST(DriverListing, PrintsTheBoxByteForByte) {
+  const JsonValue document = RunJson({"--lang", "microPascal"});
+  const CliRun visible = RunCli({"--lang", "microPascal", "--listing"});
+  EXPECT_EQ(visible.status, 0);
+  EXPECT_EQ(visible.out, Property(document, "txtTimer(0)", "text"));
+  ASSERT_GE(visible.out.size(), 2u);
+  EXPECT_EQ(visible.out.substr(visible.out.size() - 2), "\r\n");
+  for (std::size_t i = visible.out.find('\n'); i != std::string::npos;
+       i = visible.out.find('\n', i + 1)) {
+    ASSERT_EQ(visible.out[i - 1], '\r') << "bare line feed at " << i;
+  }
+  EXPECT_EQ(RunCli({"--listing", "3"}).out, "NOT AVAILABLE");
+  EXPECT_EQ(RunCli({"--lang", "microPascal", "--listing=2"}).out,
+            Property(document, "txtTimer(2)", "text"));
+  // The box of the selected tab is the visible one.
+  EXPECT_EQ(RunCli({"--tab", "1", "--listing"}).out,
+            Property(RunJson({"--tab", "1"}), "txtTimer(1)", "text"));
+}
+
+TEST(DriverReport, ShowsWhatTheWindowShows) {
+  const CliRun run = RunCli({"--reset-cancel"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* shown :
+       {"Clock Frequency:            4 MHz\n", "Instruction Cycle:          250 ns\n",
+        "Interrupt Period:             64,000 ns\n", "Interrupt Frequency:          15,625.00 Hz\n",
+        "Cycles to interrupt:          256\n", "BIN:                        % 00000000\n",
+        "Period:                     min. 250 ns, max. 16,384,000 ns\n",
+        "[question] Tickwright: Please confirm to reset all values.   \n",
+        "\nListing TIMER0\n' Timer0 Registers: \n"}) {
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\nin\n" << run.out;
+  }
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_NE(RunCli({}).out.find("Messages: none\n"), std::string::npos);
+}
+
+TEST(DriverCommandLine, HelpAndVersion) {
+  const CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tickwright-cli 0.9.7\n");
+  const CliRun help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  std::vector<std::string> names = {"--json", "--listing", "--help", "--version"};
+  for (const ActionOption& action : ActionOptions()) {
+    names.emplace_back(action.name);
+  }
+  for (const std::string& name : names) {
+    EXPECT_NE(help.out.find("  " + name + " "), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tw::cli
