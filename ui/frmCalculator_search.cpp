@@ -1,10 +1,44 @@
+#include <optional>
+
+#include "core/NumberFormat.h"
+#include "search/Search.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
 
+namespace {
+
+MessageIcon ToMessageIcon(search::MessageIcon icon) {
+  return icon == search::MessageIcon::Information ? MessageIcon::Information
+                                                  : MessageIcon::Critical;
+}
+
+// The number a search box holds. Its change handling lets nothing but numbers (or "0" for an
+// empty text) stay there, so anything unreadable can only mean 0.
+double SearchBoxNumber(const TextBox& box) {
+  return core::ParseNumber(box.Text()).value_or(0);
+}
+
+// Keeps a search box numeric and the two boxes exclusive. Each replacement runs the box's own
+// handling once more, nested; the outer run then goes on with the replaced text.
+void KeepSearchBoxNumeric(TextBox& box, TextBox& other) {
+  if (!core::IsNumericOrEmpty(box.Text())) {
+    box.SetText("0");
+  }
+  if (box.Text().empty()) {
+    box.SetText("0");
+  }
+  if (box.Text() != "0") {
+    other.SetText("0");
+  }
+}
+
+}  // namespace
+
 search::LimitInputs frmCalculator::CurrentLimitInputs() const {
-  return {OscillatorHz_,          chkFosc.Checked(),   cbPre.ItemCount(),
-          core::RegisterRange(values_.CounterMode), sl1.Max(), result_.TimerClockHz};
+  return {OscillatorHz_,     chkFosc.Checked(),
+          cbPre.ItemCount(), core::RegisterRange(values_.CounterMode),
+          sl1.Max(),         result_.TimerClockHz};
 }
 
 void frmCalculator::ComputeLowerLimits() {
@@ -15,10 +49,95 @@ void frmCalculator::ComputeUpperLimits() {
   search::ComputeUpperLimits(CurrentLimitInputs(), limits_);
 }
 
-void frmCalculator::cmdSearch_Click() {}
-void frmCalculator::SearchByPeriod() {}
-void frmCalculator::SearchByFrequency() {}
-void frmCalculator::txtSearchInt_Change() {}
-void frmCalculator::txtSearchFreq_Change() {}
+void frmCalculator::cmdSearch_Click() {
+  // A text comparison on purpose: "0.0" or "00" is something to search for.
+  if (txtSearchInt.Text() != "0") {
+    SearchByPeriod();
+  }
+  if (txtSearchFreq.Text() != "0") {
+    SearchByFrequency();
+  }
+  SelectWholeText(txtSearchInt);
+}
+
+void frmCalculator::SearchByPeriod() {
+  const double factor = search::PeriodUnitFactor(btnSearchInt.Caption());
+  ComputeLowerLimits();
+  ComputeUpperLimits();
+
+  search::PeriodSearchInputs in{};
+  in.wantedNs = SearchBoxNumber(txtSearchInt) * factor;
+  in.limits = limits_;
+  in.prescalerListSize = cbPre.ItemCount();
+  in.registerRange = core::RegisterRange(values_.CounterMode);
+  in.sliderMax = sl1.Max();
+  in.selectedPrescaler = cbPre.ListIndex();
+  in.selectedPostscaler = cbPost.ListIndex() < 0 ? 0 : cbPost.ListIndex();
+  in.useScaler = chkUseScaler.Checked();
+  const search::PeriodSearchResult found = search::SearchByPeriod(in);
+
+  if (found.failure) {
+    Message(found.failure->text, ToMessageIcon(found.failure->icon));
+    if (found.resetBox) {
+      txtSearchInt.SetText("0");
+    }
+    return;
+  }
+
+  // Each list selection recalculates on its own; the postscaler comes first so that the
+  // prescaler's recalculation already sees the whole result in place.
+  if (found.postscalerIndex) {
+    cbPost.SetListIndex(*found.postscalerIndex);
+  }
+  sl1.SetValue(static_cast<int>(found.registerValue));
+  cbPre.SetListIndex(found.prescalerIndex);
+  Recalculate();
+
+  const double shown = core::ReadDisplayedNumber(lblInterrupt.Caption()) * values_.TimeDivisor;
+  // A value that had to be brought into the slider's range is never what was asked for, even
+  // if the shown period happens to round to it.
+  if (found.clamped || in.wantedNs != shown) {
+    const search::SearchMessage inexact = search::NoExactMatchMessage();
+    Message(inexact.text, ToMessageIcon(inexact.icon));
+  }
+}
+
+void frmCalculator::SearchByFrequency() {
+  const double factor = search::FrequencyUnitFactor(btnSearchHertz.Caption());
+
+  // The limits stay those of the last recalculation: the scalers in force decide the counts.
+  search::FrequencySearchInputs in{};
+  in.wantedHz = SearchBoxNumber(txtSearchFreq) * factor;
+  in.limits = limits_;
+  in.prescalerListSize = cbPre.ItemCount();
+  in.registerRange = core::RegisterRange(values_.CounterMode);
+  in.sliderMax = sl1.Max();
+  const search::FrequencySearchResult found = search::SearchByFrequency(in);
+
+  if (found.failure) {
+    Message(found.failure->text, ToMessageIcon(found.failure->icon));
+    if (found.resetBox) {
+      txtSearchFreq.SetText("0");
+    }
+    return;
+  }
+
+  sl1.SetValue(static_cast<int>(found.registerValue));
+  Recalculate();
+
+  const double shown = core::ReadDisplayedNumber(lblHz.Caption()) * values_.FrequencyDivisor;
+  if (found.clamped || in.wantedHz != shown) {
+    const search::SearchMessage inexact = search::NoExactMatchMessage();
+    Message(inexact.text, ToMessageIcon(inexact.icon));
+  }
+}
+
+void frmCalculator::txtSearchInt_Change() {
+  KeepSearchBoxNumeric(txtSearchInt, txtSearchFreq);
+}
+
+void frmCalculator::txtSearchFreq_Change() {
+  KeepSearchBoxNumeric(txtSearchFreq, txtSearchInt);
+}
 
 }  // namespace tw::ui
