@@ -287,6 +287,12 @@ std::string NumberText(double value) {
   if (value == 0.0) {
     return "0";  // also for -0, which would otherwise show as "-0"
   }
+  // Rounded to 15 digits, the largest doubles come out above the largest double and would read
+  // back as infinity; they get the largest 15-digit text that still reads as a number.
+  constexpr double kLargestText = 1.79769313486231e308;
+  if (std::fabs(value) > kLargestText) {
+    return value < 0 ? "-1.79769313486231E+308" : "1.79769313486231E+308";
+  }
   std::array<char, 64> buffer;
   char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                             std::chars_format::general, 15)

@@ -23,8 +23,9 @@ std::string FormatPattern(double value, std::string_view pattern);
 
 // The text of a number written back into a box or label: like C's "%.15G" (at most 15
 // significant digits, no trailing zeros, "5E-07" / "1E+15" exponent form), with "." always.
-// NaN gives "0" and the infinities the largest double, so the text is always a number again;
-// negative zero gives "0".
+// NaN gives "0" and the infinities the largest double, so the text always reads back as a
+// finite number (the largest doubles as 1.79769313486231E+308, since rounding them up to 15
+// digits would pass the largest double); negative zero gives "0".
 std::string NumberText(double value);
 
 // True when the text is empty or is a number: apart from leading and trailing blanks (space and

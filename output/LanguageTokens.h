@@ -12,6 +12,8 @@ struct LanguageTokens {
   std::string_view StatementEnd;  // follows every assigned value, before a comment or line break
   std::string_view BinPrefix;
   std::string_view HexPrefix;
+
+  bool operator==(const LanguageTokens&) const = default;
 };
 
 struct LanguageEntry {

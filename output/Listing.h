@@ -32,6 +32,8 @@ struct ListingInputs {
   bool tmr0Adjust = false;
   bool pr2Adjust = false;
   int counterMode = 0;  // 0 8-bit, 1 16-bit
+
+  bool operator==(const ListingInputs&) const = default;
 };
 
 // Text of box 3 while PIC16 is selected (that series has no Timer3); no line break.

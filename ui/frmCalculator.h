@@ -299,7 +299,13 @@ class frmCalculator {
   core::CalculationResult result_;
   search::SearchLimits limits_;
   timers::TimerSettingsMemory memory_;
-  output::ListingInputs listingInputs_;
+  // Two sets of listing inputs, taken in turn: the one the listings were last built from and
+  // the one being read. The nested recalculations of one user action often end on the texts
+  // of the run before, whose listings are already built.
+  std::array<output::ListingInputs, 2> listingInputs_;
+  std::size_t builtInputs_ = 0;
+  output::LanguageTokens builtTokens_;
+  bool listingsBuilt_ = false;
   std::array<std::string, 4> listings_;
 };
 

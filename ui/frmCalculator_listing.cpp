@@ -20,7 +20,8 @@ output::Series ListingSeries(core::Series series) {
 
 void frmCalculator::TextOutput() {
   // The listing copies what the window shows, so it reads the displayed texts, not the numbers.
-  output::ListingInputs& in = listingInputs_;
+  const std::size_t reading = 1 - builtInputs_;
+  output::ListingInputs& in = listingInputs_[reading];
   in.series = ListingSeries(SelectedSeries());
   in.prescalerText = cbPre.Text();
   in.postscalerText = cbPost.Text();
@@ -42,8 +43,15 @@ void frmCalculator::TextOutput() {
   in.tmr0Adjust = chkTMR0.Checked();
   in.pr2Adjust = chkPR2.Checked();
   in.counterMode = values_.CounterMode;
-  if (!output::BuildListings(in, values_.LanguageTokens, listings_)) {
-    return;
+  const bool unchanged = listingsBuilt_ && in == listingInputs_[builtInputs_] &&
+                         values_.LanguageTokens == builtTokens_;
+  if (!unchanged) {
+    if (!output::BuildListings(in, values_.LanguageTokens, listings_)) {
+      return;
+    }
+    builtInputs_ = reading;
+    builtTokens_ = values_.LanguageTokens;
+    listingsBuilt_ = true;
   }
   for (std::size_t i = 0; i < txtTimer.size(); ++i) {
     txtTimer[i].SetText(listings_[i]);

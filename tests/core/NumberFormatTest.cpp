@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -158,6 +159,8 @@ TEST_P(NumberTextTest, WritesAndReadsBackAsNumber) {
   const std::string text = NumberText(row.value);
   EXPECT_EQ(text, row.expected);
   EXPECT_TRUE(IsNumericOrEmpty(text)) << text;
+  // Found by fuzzing: the largest doubles once wrote a text that read back as infinity.
+  EXPECT_TRUE(std::isfinite(ParseNumber(text).value_or(kNaN))) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,8 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TextRow{"RoundedLong", 123456789012345678.0, "1.23456789012346E+17"},
                     TextRow{"Negative", -0.5, "-0.5"}, TextRow{"Zero", 0.0, "0"},
                     TextRow{"NegativeZero", -0.0, "0"}, TextRow{"NaNBecomesZero", kNaN, "0"},
-                    TextRow{"PlusInfinityClamped", kInf, "1.79769313486232E+308"},
-                    TextRow{"MinusInfinityClamped", -kInf, "-1.79769313486232E+308"},
+                    TextRow{"PlusInfinityClamped", kInf, "1.79769313486231E+308"},
+                    TextRow{"MinusInfinityClamped", -kInf, "-1.79769313486231E+308"},
+                    TextRow{"LargestDoubleReadsBackFinite", DBL_MAX, "1.79769313486231E+308"},
+                    TextRow{"LargestTextBelowTheClamp", 1.79769313486231e308,
+                            "1.79769313486231E+308"},
+                    TextRow{"NextBelowStillRoundsNormally", 1.7976931348623e308,
+                            "1.7976931348623E+308"},
                     TextRow{"Denormal", 5e-324, "4.94065645841247E-324"}),
     RowName<TextRow>);
 

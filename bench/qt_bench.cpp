@@ -1,0 +1,254 @@
+// The user's actions through the Qt window on the offscreen platform: each action starts on the
+// widget (a click, a key press, a slider step), runs the form's handling through the binding,
+// and is timed until the widgets show the result and the window has repainted. Run by
+// tools/bench.sh; the test suite runs none of this.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/modMain.h"
+#include "bench/UserActions.h"
+#include "ui/qt/MainWindow.h"
+
+namespace tw::bench {
+namespace {
+
+// The window program as main_gui starts it, with recorded message boxes and no shell.
+class QtWindow {
+ public:
+  QtWindow() : form_(StartUpValues(values_), messages_, nullptr), window_(form_) {
+    form_.Form_Load();
+    window_.show();
+    Settle();
+  }
+
+  ui::MainWindow& Main() { return window_; }
+  Window Model() { return {form_, messages_}; }
+
+  template <class W>
+  W& Widget(std::string_view name) {
+    W* widget = window_.Widget<W>(name);
+    Require(widget != nullptr, name);
+    return *widget;
+  }
+
+  // Lets the deferred widget updates and the repaint they ask for run.
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::processEvents();
+    }
+  }
+
+ private:
+  static ui::ProgramValues& StartUpValues(ui::ProgramValues& values) {
+    app::SetProgramValues(values);
+    return values;
+  }
+
+  ui::ProgramValues values_;
+  ui::RecordingMessageBox messages_;
+  ui::frmCalculator form_;
+  ui::MainWindow window_;
+};
+
+// Counts what the window repaints: paint events and their area in pixels. With TW_BENCH_PAINTS
+// set, each painted widget is printed as well (for finding out why it repaints).
+class PaintCounter : public QObject {
+ public:
+  PaintCounter() : log_(std::getenv("TW_BENCH_PAINTS") != nullptr) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      ++paints;
+      long area = 0;
+      for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) {
+        area += static_cast<long>(rect.width()) * rect.height();
+      }
+      pixels += area;
+      if (log_) {
+        std::fprintf(stderr, "  paint %s %s %ld px\n", watched->metaObject()->className(),
+                     qPrintable(watched->objectName()), area);
+      }
+    }
+    return false;
+  }
+
+  long paints = 0;
+  long pixels = 0;
+
+ private:
+  bool log_;
+};
+
+void Key(QWidget& widget, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(&widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(&widget, &release);
+}
+
+// The widget side of each model action of UserActions(), by name.
+struct WidgetAction {
+  std::string_view name;
+  void (*act)(QtWindow&);
+};
+
+const WidgetAction kWidgetActions[] = {
+    {"TimerSelect/Timer0_16bit_to_Timer1",
+     [](QtWindow& w) { w.Widget<QRadioButton>("opTmr(1)").click(); }},
+    {"TimerSelect/Timer1_to_Timer0_16bit",
+     [](QtWindow& w) { w.Widget<QRadioButton>("opTmr(0)").click(); }},
+    {"TimerSelect/Timer0_to_Timer2",
+     [](QtWindow& w) { w.Widget<QRadioButton>("opTmr(2)").click(); }},
+    {"PresetClick/4MHz_to_Other",
+     [](QtWindow& w) { w.Widget<QRadioButton>("opFreq(16)").click(); }},
+    {"PreloadKeystroke/Timer1_1234_to_12345",
+     [](QtWindow& w) {
+       auto& edit = w.Widget<QLineEdit>("txtRegVal");
+       edit.end(false);
+       Key(edit, Qt::Key_5, QStringLiteral("5"));
+     }},
+    {"TimeoutSlider/near_overflow",
+     [](QtWindow& w) {
+       w.Widget<QSlider>("slTimeout").triggerAction(QAbstractSlider::SliderSingleStepAdd);
+     }},
+    {"ResetValues/after_work", [](QtWindow& w) { w.Widget<QPushButton>("cmdResetData").click(); }},
+    {"Search/period_Timer2_1ms", [](QtWindow& w) { w.Widget<QPushButton>("cmdSearch").click(); }},
+    {"Fosc4/tick", [](QtWindow& w) { w.Widget<QCheckBox>("chkFosc").click(); }},
+    {"Language/mikroC", [](QtWindow& w) { Key(w.Widget<QComboBox>("cbComment"), Qt::Key_Down); }},
+    {"PeriodUnit/ns_to_us", [](QtWindow& w) { w.Widget<QPushButton>("btnInterrupt").click(); }},
+    {"PreloadSlider/drag", [](QtWindow& w) { w.Widget<QSlider>("sl1").setValue(200); }},
+};
+
+const WidgetAction* WidgetActionFor(std::string_view name) {
+  for (const WidgetAction& action : kWidgetActions) {
+    if (action.name == name) {
+      return &action;
+    }
+  }
+  return nullptr;
+}
+
+// What a timed run of an action on the widgets takes in.
+enum class Until {
+  // The action, the form's handling, every widget following its control, and the listings
+  // written into their boxes.
+  WidgetsUpdated,
+  // The same and the turn of the event loop that repaints the window.
+  Repainted,
+};
+
+void BM_QtUserAction(benchmark::State& state, const UserAction* model, const WidgetAction* widget,
+                     Until until) {
+  QtWindow window;
+  Window w = window.Model();
+  model->prepare(w);
+  model->undo(w);
+  QtWindow::Settle();
+  widget->act(window);
+  QtWindow::Settle();
+  Require(model->done(w), model->name);
+  long paints = 0;
+  long pixels = 0;
+  for (auto _ : state) {
+    model->undo(w);
+    QtWindow::Settle();
+    PaintCounter counter;
+    const auto start = std::chrono::steady_clock::now();
+    widget->act(window);
+    if (until == Until::WidgetsUpdated) {
+      window.Main().SyncWidgets();
+    } else {
+      QtWindow::Settle();
+    }
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    QtWindow::Settle();
+    paints += counter.paints;
+    pixels += counter.pixels;
+  }
+  // Per action: the widgets repainted and the area they painted, in thousands of pixels.
+  state.counters["paints"] =
+      benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
+  state.counters["kpx"] =
+      benchmark::Counter(static_cast<double>(pixels) / 1000, benchmark::Counter::kAvgIterations);
+}
+
+// The same actions on the model behind the window, untimed settling: what the binding adds to
+// the handling without the repaint.
+void BM_QtModelAction(benchmark::State& state, const UserAction* model) {
+  QtWindow window;
+  Window w = window.Model();
+  TimeUserAction(state, w, *model, [] { QtWindow::Settle(); });
+}
+
+// Building the window, loading the form and showing it up to the first paint, in the process.
+void BM_QtWindowStart(benchmark::State& state) {
+  for (auto _ : state) {
+    auto window = std::make_unique<QtWindow>();
+    benchmark::DoNotOptimize(window.get());
+    state.PauseTiming();
+    window.reset();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_QtWindowStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void RegisterActions() {
+  for (const auto& [until, suffix] :
+       {std::pair{Until::WidgetsUpdated, "/updated"}, std::pair{Until::Repainted, "/repainted"}}) {
+    for (const UserAction& action : UserActions()) {
+      const WidgetAction* widget = WidgetActionFor(action.name);
+      Require(widget != nullptr, action.name);
+      benchmark::RegisterBenchmark(("BM_QtUserAction/" + std::string(action.name) + suffix).c_str(),
+                                   BM_QtUserAction, &action, widget, until)
+          ->UseManualTime()
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  for (const UserAction& action : UserActions()) {
+    benchmark::RegisterBenchmark(("BM_QtModelAction/" + std::string(action.name)).c_str(),
+                                 BM_QtModelAction, &action)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+
+}  // namespace
+}  // namespace tw::bench
+
+int main(int argc, char** argv) {
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  tw::bench::RegisterActions();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

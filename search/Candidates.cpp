@@ -1,0 +1,226 @@
+#include "search/Candidates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/Calculation.h"
+#include "core/NumberFormat.h"
+#include "search/SearchLimits.h"
+
+namespace tw::search {
+
+namespace {
+
+constexpr int kPostscalerEntries = 16;
+
+// Relative differences this small are rounding in the double arithmetic, not a difference of
+// the timer settings: the counts are whole numbers, and a wanted value typed as a decimal
+// lands on them exactly or misses them by far more.
+constexpr double kExactTolerance = 1e-12;
+
+bool IsTimer2(const CandidateInputs& in) {
+  return in.prescalerListSize == kTimer2PrescalerEntries;
+}
+
+int PrescalerRatioAt(const CandidateInputs& in, int index) {
+  return 1 << (IsTimer2(in) ? 2 * index : index);
+}
+
+// The recalculation's formulas for one scaler pair and register value.
+core::CalculationResult Evaluate(const CandidateInputs& in, int prescalerRatio, int postscalerRatio,
+                                 long value) {
+  core::CalculatorInputs calc;
+  calc.CurrentTimer = IsTimer2(in) ? 2 : 0;
+  calc.CounterMode = in.registerRange > 256.0 ? 1 : 0;
+  calc.OscillatorHz = in.oscillatorHz;
+  calc.FoscDiv4 = in.foscDiv4;
+  calc.PrescalerRatio = prescalerRatio;
+  calc.PostscalerRatio = postscalerRatio;
+  calc.Preload = value;
+  calc.Tmr0Adjust = in.tmr0Adjust;
+  calc.Pr2Adjust = in.pr2Adjust;
+  calc.IsrTimeout = in.isrTimeout;
+  calc.IsrOverhead = in.isrOverhead;
+
+  core::CalculationResult result;
+  core::ComputeClocks(calc, result);
+  if (IsTimer2(in)) {
+    core::ComputeMatchCounts(calc, 1.0, 1.0, result);
+  } else {
+    core::ComputeOverflowCounts(calc, 1.0, 1.0, result);
+  }
+  return result;
+}
+
+// The error relative to the wanted value, from the oscillator cycles of one interrupt: the
+// counts times the cycles per count are whole numbers, so rows that reach the same period by
+// different scalers get bit-identical errors and the resolution decides between them.
+double RelativeError(const CandidateInputs& in, double cyclesPerInterrupt) {
+  double relative;
+  if (in.kind == WantedKind::Period) {
+    const double wantedCycles = in.wanted * in.oscillatorHz / 1e9;
+    relative = cyclesPerInterrupt / wantedCycles - 1.0;
+  } else {
+    relative = in.oscillatorHz / (cyclesPerInterrupt * in.wanted) - 1.0;
+  }
+  return std::fabs(relative) <= kExactTolerance ? 0.0 : relative;
+}
+
+// NaN (a negative ISR overhead can make the count 0) sorts behind every number.
+double ErrorSize(double relative) {
+  return std::isnan(relative) ? std::numeric_limits<double>::infinity() : std::fabs(relative);
+}
+
+Candidate MakeRow(const CandidateInputs& in, int prescalerIndex, int postscalerIndex) {
+  Candidate row;
+  row.prescalerIndex = prescalerIndex;
+  row.postscalerIndex = postscalerIndex;
+  row.prescalerRatio = PrescalerRatioAt(in, prescalerIndex);
+  row.postscalerRatio = postscalerIndex + 1;
+
+  const double cyclesPerCount =
+      (in.foscDiv4 ? 4.0 : 1.0) * row.prescalerRatio * row.postscalerRatio;
+  // Counts from one interrupt to the next that would give the wanted value.
+  const double wantedCounts = in.kind == WantedKind::Period
+                                  ? in.wanted * in.oscillatorHz / 1e9 / cyclesPerCount
+                                  : in.oscillatorHz / in.wanted / cyclesPerCount;
+  const double isrCycles = in.isrTimeout + in.isrOverhead;
+  // The register value that gives those counts by the recalculation's formulas: Timer2 counts
+  // its match value (one more with PR2 Adjust), the others count from the preload to the
+  // overflow (two fewer taken off the preload with TMR0 Adjust).
+  const double ideal =
+      IsTimer2(in) ? wantedCounts - isrCycles - (in.pr2Adjust ? 1.0 : 0.0)
+                   : in.registerRange - (wantedCounts - isrCycles) + (in.tmr0Adjust ? 2.0 : 0.0);
+
+  const long highest = in.sliderMax;
+  const long lowest = !IsTimer2(in) && in.tmr0Adjust ? std::min(2L, highest) : 0L;
+  const double rounded = core::RoundHalfEven(ideal);
+  long value;
+  if (rounded >= static_cast<double>(lowest) && rounded <= static_cast<double>(highest)) {
+    value = static_cast<long>(rounded);
+  } else {
+    row.clamped = true;
+    value = rounded > static_cast<double>(highest) ? highest : lowest;
+  }
+
+  auto errorAt = [&](long v, core::CalculationResult& result) {
+    result = Evaluate(in, row.prescalerRatio, row.postscalerRatio, v);
+    return RelativeError(in, result.TotalCount * cyclesPerCount);
+  };
+  core::CalculationResult best;
+  double bestError = errorAt(value, best);
+  // A count that is nearest in counts is nearest in period, but not always in frequency, and
+  // the match value 0 counts as 1: a neighbour that comes strictly nearer wins.
+  for (const long neighbour : {value - 1, value + 1}) {
+    if (neighbour < lowest || neighbour > highest) {
+      continue;
+    }
+    core::CalculationResult result;
+    const double error = errorAt(neighbour, result);
+    if (ErrorSize(error) < ErrorSize(bestError)) {
+      bestError = error;
+      best = result;
+      value = neighbour;
+    }
+  }
+
+  row.registerValue = value;
+  row.totalCount = best.TotalCount;
+  row.periodNs = best.InterruptPeriod;
+  row.frequencyHz = best.InterruptFrequency;
+  row.errorPercent = bestError * 100.0;
+  row.errorPpm = bestError * 1e6;
+  row.exact = bestError == 0.0;
+  return row;
+}
+
+SearchLimits LimitsFor(const CandidateInputs& in) {
+  const double postscaler = IsTimer2(in) ? in.selectedPostscaler + 1.0 : 1.0;
+  const double timerClockHz = in.oscillatorHz / (in.foscDiv4 ? 4.0 : 1.0) /
+                              PrescalerRatioAt(in, in.selectedPrescaler) / postscaler;
+  const LimitInputs limitInputs{in.oscillatorHz,  in.foscDiv4,  in.prescalerListSize,
+                                in.registerRange, in.sliderMax, timerClockHz};
+  SearchLimits limits;
+  ComputeLowerLimits(limitInputs, limits);
+  ComputeUpperLimits(limitInputs, limits);
+  return limits;
+}
+
+// Runs the search the SEARCH button would run and notes which scalers it lands on.
+void MarkSearchPick(const CandidateInputs& in, CandidateTable& table) {
+  const SearchLimits limits = LimitsFor(in);
+  int prescaler = in.selectedPrescaler;
+  int postscaler = IsTimer2(in) ? in.selectedPostscaler : 0;
+  if (in.kind == WantedKind::Period) {
+    const PeriodSearchResult found =
+        SearchByPeriod({in.wanted, limits, in.prescalerListSize, in.registerRange, in.sliderMax,
+                        in.selectedPrescaler, in.selectedPostscaler, in.useScaler});
+    if (found.failure) {
+      table.searchFailure = found.failure;
+      return;
+    }
+    prescaler = found.prescalerIndex;
+    if (found.postscalerIndex && IsTimer2(in)) {
+      postscaler = *found.postscalerIndex;
+    }
+    table.searchRegisterValue = found.registerValue;
+    table.searchClamped = found.clamped;
+  } else {
+    // The frequency search keeps the scalers in force.
+    const FrequencySearchResult found = SearchByFrequency(
+        {in.wanted, limits, in.prescalerListSize, in.registerRange, in.sliderMax});
+    if (found.failure) {
+      table.searchFailure = found.failure;
+      return;
+    }
+    table.searchRegisterValue = found.registerValue;
+    table.searchClamped = found.clamped;
+  }
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    Candidate& row = table.rows[i];
+    if (row.prescalerIndex == prescaler && row.postscalerIndex == postscaler) {
+      row.searchPick = true;
+      table.searchRow = static_cast<int>(i);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+CandidateTable ListCandidates(const CandidateInputs& in) {
+  CandidateTable table;
+  table.kind = in.kind;
+  table.wanted = in.wanted;
+  table.hasPostscaler = IsTimer2(in);
+
+  if (in.wanted > 0 && std::isfinite(in.wanted) && in.prescalerListSize > 0) {
+    const int postscalers = table.hasPostscaler ? kPostscalerEntries : 1;
+    table.rows.reserve(static_cast<std::size_t>(in.prescalerListSize * postscalers));
+    for (int pre = 0; pre < in.prescalerListSize; ++pre) {
+      for (int post = 0; post < postscalers; ++post) {
+        table.rows.push_back(MakeRow(in, pre, post));
+      }
+    }
+    std::sort(table.rows.begin(), table.rows.end(), [](const Candidate& a, const Candidate& b) {
+      const double ea = ErrorSize(a.errorPercent);
+      const double eb = ErrorSize(b.errorPercent);
+      if (ea != eb) {
+        return ea < eb;
+      }
+      if (a.prescalerRatio != b.prescalerRatio) {
+        return a.prescalerRatio < b.prescalerRatio;
+      }
+      return a.postscalerRatio < b.postscalerRatio;
+    });
+  }
+  MarkSearchPick(in, table);
+  return table;
+}
+
+std::string ScalerText(int ratio) {
+  return "1:" + std::to_string(ratio);
+}
+
+}  // namespace tw::search

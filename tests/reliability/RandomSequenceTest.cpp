@@ -1,0 +1,116 @@
+// Long random user action sequences through the driver's action table, with valid and hostile
+// arguments, and every invariant of the window checked after every action. A failure is shrunk to
+// a short reproducer and printed as a row of the reproducer table below, which then keeps it
+// fixed.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "tests/reliability/ScriptRunner.h"
+
+namespace tw::reliability {
+namespace {
+
+// Sanitizer builds run each action many times slower; they take fewer seeds of the same length,
+// so each of their sequences is still one of the Release run's.
+#if defined(__SANITIZE_ADDRESS__)
+#define TW_RELIABILITY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define TW_RELIABILITY_SANITIZED 1
+#endif
+#endif
+
+#if defined(TW_RELIABILITY_SANITIZED) || !defined(NDEBUG)
+constexpr std::uint64_t kSeeds = 40;
+#else
+constexpr std::uint64_t kSeeds = 600;
+#endif
+constexpr std::size_t kActionsPerSeed = 1000;
+
+void ReportFailure(std::uint64_t seed, const RandomRun& run) {
+  const Violation& violation = *run.result.violation;
+  const Script shrunk = Shrink(run.script, violation.invariant);
+  const ScriptResult again = RunScript(shrunk);
+  ADD_FAILURE() << "seed " << seed << ": invariant " << violation.invariant << " broken ("
+                << violation.detail << ") after action " << run.result.failedStep + 1 << " of "
+                << run.script.size() << ", " << run.script.back().option << " "
+                << CppLiteral(run.script.back().argument) << "\nshrunk to " << shrunk.size()
+                << " actions ("
+                << (again.violation ? again.violation->detail : std::string("no longer fails"))
+                << "):\n    {\"Seed" << seed << "\", " << FormatScript(shrunk) << "},";
+}
+
+TEST(RandomSequenceTest, EveryActionKeepsEveryInvariant) {
+  std::map<std::string, std::size_t> performed;
+  std::size_t actions = 0;
+  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    const RandomRun run =
+        RunRandom(seed, kActionsPerSeed, [&](const cli::Session&, const Step& step, bool refused) {
+          ++actions;
+          if (!refused) {
+            ++performed[step.option];
+          }
+        });
+    if (run.result.violation) {
+      ReportFailure(seed, run);
+    }
+  }
+  // The generator must keep up with the table: an action it never manages to perform is an
+  // action nobody tested.
+  for (const cli::ActionOption& option : cli::ActionOptions()) {
+    EXPECT_GT(performed[std::string(option.name)], 0u) << option.name << " never performed";
+  }
+  EXPECT_EQ(actions, kSeeds * kActionsPerSeed);
+}
+
+TEST(RandomSequenceTest, ASeedNamesOneSequence) {
+  const RandomRun first = RunRandom(7, 200);
+  const RandomRun second = RunRandom(7, 200);
+  ASSERT_EQ(first.script.size(), second.script.size());
+  for (std::size_t i = 0; i < first.script.size(); ++i) {
+    EXPECT_EQ(first.script[i].option, second.script[i].option) << i;
+    EXPECT_EQ(first.script[i].argument, second.script[i].argument) << i;
+  }
+  // And the recorded sequence replays without the generator.
+  EXPECT_EQ(RunScript(first.script).violation.has_value(), first.result.violation.has_value());
+}
+
+// Faults the random sequences found, each shrunk to the actions that show it; and sequences of
+// hostile input that once looked dangerous.
+struct Reproducer {
+  const char* name;
+  Script script;
+};
+
+const Reproducer kReproducers[] = {
+    {"OscillatorOverflowsToInfinity", {{"--osc", "1e999"}, {"--search-frequency", "1e999"}}},
+    {"OscillatorDenormal", {{"--osc", "1e-320"}, {"--search-period", "1"}, {"--clock-unit", "kHz"}}},
+    {"NegativeOscillator", {{"--osc", "-1e308"}, {"--search-period", "0.0"}}},
+    {"OverheadCancelsTheCount",
+     {{"--isr-overhead", "-256"}, {"--search-frequency", "1000"}, {"--frequency-unit", "MHz"}}},
+    {"HugeNegativeOverhead", {{"--isr-overhead", "-1e999"}, {"--period-unit", "s"}}},
+    {"TenThousandDigitsEverywhere",
+     {{"--osc", std::string(10000, '7')},
+      {"--preload", std::string(10000, '7')},
+      {"--isr-timeout", std::string(10000, '7')},
+      {"--isr-overhead", std::string(10000, '7')},
+      {"--search-period", std::string(10000, '7')}}},
+};
+
+TEST(RandomSequenceTest, ReproducersStayFixed) {
+  for (const Reproducer& reproducer : kReproducers) {
+    SCOPED_TRACE(reproducer.name);
+    const ScriptResult result = RunScript(reproducer.script);
+    EXPECT_FALSE(result.violation.has_value())
+        << result.violation->invariant << ": " << result.violation->detail << " after action "
+        << result.failedStep + 1;
+    EXPECT_EQ(result.performed, reproducer.script.size());
+  }
+}
+
+}  // namespace
+}  // namespace tw::reliability

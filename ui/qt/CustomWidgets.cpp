@@ -1,0 +1,119 @@
+#include "ui/qt/CustomWidgets.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
+#include <algorithm>
+
+namespace tw::ui {
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setTextFormat(Qt::PlainText);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QLabel::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  Q_EMIT clicked();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!event->isAutoRepeat()) {
+        Q_EMIT clicked();
+      }
+      // Accepted, so Enter on a unit label does not also reach the window's default button.
+      event->accept();
+      return;
+    default:
+      QLabel::keyPressEvent(event);
+  }
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) {
+    return;
+  }
+  // A label draws no focus of its own; without this a keyboard user cannot see where it is.
+  QStylePainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.backgroundColor = palette().color(QPalette::Window);
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
+
+RangeSlider::RangeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  setTickPosition(QSlider::TicksBelow);
+}
+
+void RangeSlider::setHighlightStart(int start) {
+  if (highlightStart_ != start) {
+    highlightStart_ = start;
+    update();
+  }
+}
+
+void RangeSlider::paintEvent(QPaintEvent* event) {
+  QSlider::paintEvent(event);
+  if (maximum() <= minimum()) {
+    return;
+  }
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect groove =
+      style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+  const QRect handle =
+      style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+  const int span = groove.width() - handle.width();
+  const auto xOf = [&](int value) {
+    return groove.x() + handle.width() / 2 +
+           QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+  };
+  const int from = xOf(std::clamp(highlightStart_, minimum(), maximum()));
+  const int to = xOf(maximum());
+  QPainter painter(this);
+  // The handle stays on top of the band.
+  painter.setClipRegion(QRegion(rect()).subtracted(QRegion(handle)));
+  QColor band =
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Highlight);
+  painter.fillRect(
+      QRect(QPoint(from, groove.center().y() - 2), QPoint(to, groove.center().y() + 2)), band);
+}
+
+CaptionFrame::CaptionFrame(QWidget* parent) : QGroupBox(parent) {}
+
+void CaptionFrame::setTitleColor(const QColor& color) {
+  titleColor_ = color;
+  update();
+}
+
+void CaptionFrame::paintEvent(QPaintEvent* event) {
+  if (!titleColor_.isValid()) {
+    QGroupBox::paintEvent(event);
+    return;
+  }
+  QStylePainter painter(this);
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  // Styles differ in what they draw the caption with: some take the option's text colour,
+  // others the window text of its palette. Only the option changes, so the frame's contents
+  // keep the ordinary text colour.
+  option.textColor = titleColor_;
+  option.palette.setColor(QPalette::WindowText, titleColor_);
+  painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+}  // namespace tw::ui

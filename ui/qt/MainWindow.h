@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QWidget>
+#include <string_view>
+
+#include "ui/frmCalculator.h"
+#include "ui/qt/Binding.h"
+#include "ui/toolkit/DesktopShell.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tw::ui {
+
+class CaptionFrame;
+class ClickLabel;
+class LinkBox;
+
+// The calculator's main window: every control of frmCalculator shown by a widget, in the bands
+// of the window from the oscillator inputs at the top to the register listing at the bottom.
+// All behaviour is the form's; this class only lays the widgets out and binds them. Each widget
+// is named as its control ("opFreq(5)", "txtTimer(0)").
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // shell opens the homepage link; without one the link only shows its look. Call
+  // form.Form_Load() after this, so that the widgets follow the loading.
+  explicit MainWindow(frmCalculator& form, DesktopShell* shell = nullptr,
+                      QWidget* parent = nullptr);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  frmCalculator& Form() const { return form_; }
+
+  // The widget that shows the control of this name; null when there is none.
+  QWidget* WidgetFor(std::string_view name) const;
+  template <class W>
+  W* Widget(std::string_view name) const {
+    return qobject_cast<W*>(WidgetFor(name));
+  }
+
+  // Brings every widget up to date at once (the listings otherwise follow at the next turn of
+  // the event loop).
+  void SyncWidgets() { binding_.SyncAll(); }
+
+  // The designed fonts, with substitutes where a family is not installed.
+  struct Fonts {
+    QFont base;     // Tahoma 8.25 pt
+    QFont small;    // Tahoma 6.75 pt
+    QFont bold9;    // Tahoma 9 pt bold
+    QFont bold12;   // Tahoma 12 pt bold
+    QFont unit;     // Tahoma 14.25 pt
+    QFont value;    // Arial 14.25 pt bold
+    QFont search;   // Arial 14.25 pt
+    QFont preload;  // Arial 11.25 pt bold
+    QFont limit;    // Arial 9 pt
+    QFont listing;  // Lucida Console 9 pt, or the desktop's fixed-pitch font
+  };
+  static Fonts DesignFonts();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QLayout* TopBand();
+  QLayout* PreloadBand();
+  QLayout* CyclesBand();
+  QLayout* SearchBand();
+  QLayout* ValuesBand();
+  QLayout* ListingBand();
+
+  CaptionFrame* NewFrame(Frame& model);
+  QLabel* NewLabel(Label& model, const QFont& font);
+  ClickLabel* NewUnitLabel(Label& model, const QFont& font);
+  // A value box as wide as its widest value; one that grows takes what its row leaves.
+  QLineEdit* NewBox(TextBox& model, const QFont& font, std::string_view widest, bool grows = false);
+  QRadioButton* NewOption(OptionButton& model);
+  QCheckBox* NewCheck(CheckBox& model, const QFont& font);
+  QComboBox* NewCombo(ComboBox& model);
+  QPushButton* NewButton(CommandButton& model, const QFont& font);
+  QLabel* NewCaption(const char* text);
+
+  // The link's text comes with the loading; its look and its size follow the text.
+  void MakeHomepageLink();
+  void CenterOnScreen();
+
+  frmCalculator& form_;
+  DesktopShell* shell_;
+  Fonts fonts_;
+  Binding binding_;
+  QWidget* cover_ = nullptr;
+  LinkBox* link_ = nullptr;
+};
+
+}  // namespace tw::ui

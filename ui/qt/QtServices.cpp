@@ -1,0 +1,50 @@
+#include "ui/qt/QtServices.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace tw::ui {
+
+namespace {
+
+QString ToQt(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MessageAnswer QtMessageBox::Show(std::string_view text, MessageIcon icon, MessageButtons buttons,
+                                 std::string_view title) {
+  QString message = ToQt(text);
+  // The program's line breaks are CR LF; a label breaks the line at the LF alone.
+  message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QMessageBox::StandardButtons shown = buttons == MessageButtons::OkCancel
+                                                 ? QMessageBox::Ok | QMessageBox::Cancel
+                                                 : QMessageBox::StandardButtons(QMessageBox::Ok);
+  QMessageBox box(ToQt(icon), ToQt(title), message, shown);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(buttons == MessageButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+void QtClipboard::SetText(std::string_view text) {
+  QString plain = ToQt(text);
+  QGuiApplication::clipboard()->setText(plain);
+}
+
+}  // namespace tw::ui

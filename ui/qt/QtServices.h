@@ -1,0 +1,22 @@
+#pragma once
+
+// The message boxes and the clipboard of the window program.
+
+#include "ui/toolkit/Services.h"
+
+namespace tw::ui {
+
+// A modal QMessageBox over the whole program: the other windows wait until it is answered.
+class QtMessageBox : public MessageBoxService {
+ public:
+  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons,
+                     std::string_view title) override;
+};
+
+// The desktop's clipboard, as plain text.
+class QtClipboard : public ClipboardService {
+ public:
+  void SetText(std::string_view text) override;
+};
+
+}  // namespace tw::ui
