@@ -16,6 +16,7 @@
 #include "ui/qt/QtDesktopShell.h"
 #include "ui/qt/QtDialogHost.h"
 #include "ui/qt/QtServices.h"
+#include "ui/qt/Screenshot.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ constexpr const char* kUsage =
     "  --version  show the version and exit\n"
     "\n"
     "The environment variable TICKWRIGHT_SCREENSHOT=FILE.png saves a picture of the main\n"
-    "window once it is shown, then ends the program.\n";
+    "window once it is shown, then ends the program. With it, TICKWRIGHT_SCREENSHOT_ACTIONS\n"
+    "lists user actions to perform first, separated by ';': a control's name clicks it,\n"
+    "NAME=TEXT types into a box or picks a list entry (opFreq(10);txtSearchInt=1;cmdSearch).\n";
 
 // --help and --version answer without a display; anything else is a usage error. Returns the
 // exit status, or -1 when the program is to start.
@@ -75,19 +78,11 @@ int main(int argc, char** argv) {
   });
   tw::ui::frmCalculator form(values, messages, &dialogs);
   shown = &form;
+  dialogs.SetForm(&form);
   tw::ui::MainWindow window(form, &shell);
   form.Form_Load();
   window.show();
 
-  if (const char* picture = std::getenv("TICKWRIGHT_SCREENSHOT"); picture != nullptr) {
-    QTimer::singleShot(200, &window, [&window, picture] {
-      window.SyncWidgets();
-      const bool saved = window.grab().save(QString::fromLocal8Bit(picture));
-      if (!saved) {
-        std::cerr << "tickwright: cannot save " << picture << '\n';
-      }
-      QApplication::exit(saved ? 0 : 1);
-    });
-  }
+  tw::ui::ScheduleScreenshot(window);
   return app.exec();
 }

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <chrono>
 #include <cstdio>
@@ -69,7 +70,7 @@ class QtWindow {
 };
 
 // Counts what the window repaints: paint events and their area in pixels. With TW_BENCH_PAINTS
-// set, each painted widget is printed as well (for finding out why it repaints).
+// set, each painted and each resized widget is printed as well (for finding out why).
 class PaintCounter : public QObject {
  public:
   PaintCounter() : log_(std::getenv("TW_BENCH_PAINTS") != nullptr) {
@@ -89,6 +90,12 @@ class PaintCounter : public QObject {
         std::fprintf(stderr, "  paint %s %s %ld px\n", watched->metaObject()->className(),
                      qPrintable(watched->objectName()), area);
       }
+    }
+    if (log_ && event->type() == QEvent::Resize && watched->isWidgetType()) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      std::fprintf(stderr, "  resize %s %s %dx%d from %dx%d\n", watched->metaObject()->className(),
+                   qPrintable(watched->objectName()), resize->size().width(),
+                   resize->size().height(), resize->oldSize().width(), resize->oldSize().height());
     }
     return false;
   }
@@ -151,8 +158,8 @@ const WidgetAction* WidgetActionFor(std::string_view name) {
 
 // What a timed run of an action on the widgets takes in.
 enum class Until {
-  // The action, the form's handling, every widget following its control, and the listings
-  // written into their boxes.
+  // The action, the form's handling, every widget following its control, and the listing in
+  // view written into its box.
   WidgetsUpdated,
   // The same and the turn of the event loop that repaints the window.
   Repainted,
@@ -177,7 +184,9 @@ void BM_QtUserAction(benchmark::State& state, const UserAction* model, const Wid
     const auto start = std::chrono::steady_clock::now();
     widget->act(window);
     if (until == Until::WidgetsUpdated) {
-      window.Main().SyncWidgets();
+      // The listings are written by calls queued for the next turn of the event loop; only
+      // those run here, not the layout and repaint requests.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     } else {
       QtWindow::Settle();
     }

@@ -3,8 +3,9 @@
 # UndefinedBehaviorSanitizer on) into build-fuzz/ and runs each for a set time.
 #
 #   tools/fuzz.sh [SECONDS_EACH] [TARGET...]    default: 60 seconds, all targets
+#   FUZZ_SEED=N tools/fuzz.sh ...               the same inputs on every run (CI)
 #   tools/fuzz.sh --coverage [TARGET...]        line coverage of the project's sources reached
-#                                               by each target's corpus (build-fuzz-cov/)
+#                                               by each target's corpus (build-fuzz/coverage/)
 #
 # Each target keeps its corpus in build-fuzz/corpus/TARGET, so later runs go on from there. A
 # failure leaves its input in build-fuzz/crashes/TARGET/ and the script exits non-zero; the
@@ -59,7 +60,7 @@ configure() {
 }
 
 if [ $coverage -eq 1 ]; then
-  dir=build-fuzz-cov
+  dir=build-fuzz/coverage
   configure "$dir" "-DCMAKE_CXX_FLAGS=-fprofile-instr-generate -fcoverage-mapping"
   printf '%-22s %s\n' "target" "lines of the project's sources covered (llvm-cov)"
   for target in "${targets[@]}"; do
@@ -82,6 +83,7 @@ fi
 configure build-fuzz
 printf '%-22s %8s %12s %10s %s\n' "target" "seconds" "executions" "exec/s" "edges covered"
 failed=0
+failures=0
 for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
   crashes=build-fuzz/crashes/$target
@@ -90,7 +92,8 @@ for target in "${targets[@]}"; do
   set +e
   # shellcheck disable=SC2046
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$crashes/" $(options_for "$target") "$corpus" >"$log" 2>&1
+    -artifact_prefix="$crashes/" ${FUZZ_SEED:+-seed="$FUZZ_SEED"} $(options_for "$target") \
+    "$corpus" >"$log" 2>&1
   status=$?
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -101,8 +104,10 @@ for target in "${targets[@]}"; do
     "${edges#cov: }" "${total:-?}"
   if [ $status -ne 0 ]; then
     failed=1
+    failures=$((failures + 1))
     echo "  FAILED: see $log; input kept in $crashes/" >&2
     grep -E "property failed|invariant .* broken|ERROR|SUMMARY|^ *\{\"Fuzz\"" "$log" | head -8 >&2
   fi
 done
+echo "fuzz: $((${#targets[@]} - failures)) passed, $failures failed"
 exit $failed

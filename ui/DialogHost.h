@@ -15,6 +15,8 @@ class DialogHost {
   virtual void ShowOscModes() = 0;
   // One of the source code example buttons: the example window, created for one showing.
   virtual void ShowSourceCode(SourceLanguage language) = 0;
+  // "All candidates...": every scaler setting for the wanted value of the search boxes, modal.
+  virtual void ShowCandidates() {}
 };
 
 }  // namespace tw::ui

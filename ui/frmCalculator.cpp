@@ -123,7 +123,7 @@ void frmCalculator::CreateControls() {
        &frInterrupt,  &lblInterrupt,   &btnInterrupt, &frFrequency,   &lblHz,
        &btnHertz,     &FrMinMax,       &lblMin,       &lblMax,        &lblMinTxt,
        &lblMaxTxt,    &lblMinFreq,     &lblMaxFreq,   &lblMinTxtFreq, &lblMaxTxtFreq,
-       &frSearch,     &cmdSearch,      &txtSearchInt, &btnSearchInt,  &lblOr,
+       &frSearch,     &cmdSearch,      &cmdCandidates, &txtSearchInt, &btnSearchInt, &lblOr,
        &txtSearchFreq, &btnSearchHertz, &FrLanguage,  &cbComment,     &frValues,
        &txtHexH,      &txtHexL,        &txtDecH,      &txtDecL,       &txtBin,
        &frAttention,  &opPIC16,        &opPIC18,      &frCode,        &cmdBasic,
@@ -181,6 +181,7 @@ void frmCalculator::WireHandlers() {
   lblClockFreq.OnChange = [this] { lblClockFreq_Change(); };
 
   cmdSearch.OnClick = [this] { cmdSearch_Click(); };
+  cmdCandidates.OnClick = [this] { cmdCandidates_Click(); };
   txtSearchInt.OnChange = [this] { txtSearchInt_Change(); };
   txtSearchFreq.OnChange = [this] { txtSearchFreq_Change(); };
   cbComment.OnClick = [this] { cbComment_Click(); };

@@ -9,16 +9,19 @@
 //   frmCalculator_timers.cpp     series, mode, timer and tab selection, scalers
 //   frmCalculator_preload.cpp    preload controls, adjustments, ISR cycles, per-timer memory
 //   frmCalculator_search.cpp     search boxes and the two searches
+//   frmCalculator_candidates.cpp every candidate of the search, and applying one
 //   frmCalculator_listing.cpp    TextOutput and the listing language
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Calculation.h"
 #include "output/Listing.h"
+#include "search/Candidates.h"
 #include "search/SearchLimits.h"
 #include "timers/TimerSettingsMemory.h"
 #include "ui/DialogHost.h"
@@ -172,6 +175,7 @@ class frmCalculator {
   Label lblOr{"lblOr", "<<-   OR   ->>"};
   TextBox txtSearchFreq{"txtSearchFreq", "0"};
   CommandButton btnSearchHertz{"btnSearchHertz", "Hz"};
+  CommandButton cmdCandidates{"cmdCandidates", "All candidates..."};
 
   // Fifth band
   Frame FrLanguage{"FrLanguage", "Language"};
@@ -263,6 +267,23 @@ class frmCalculator {
   void ComputeUpperLimits();
   void txtSearchInt_Change();
   void txtSearchFreq_Change();
+
+  // every candidate: the table for the wanted value in the search boxes, with the window's
+  // inputs; nothing while both boxes hold "0"
+  void cmdCandidates_Click();
+  std::optional<search::CandidateInputs> CurrentCandidateInputs() const;
+  std::optional<search::CandidateTable> ListCandidates() const;
+  // Sets the row's scalers and register value as the search sets its own, then recalculates.
+  void ApplyCandidate(const search::Candidate& row);
+  // What the candidates dialog and the driver show: the wanted value in the unit of its box
+  // (without one, what to type), and each column of a row in the units and patterns of the
+  // result labels.
+  std::string CandidatesHeading() const;
+  struct CandidateTexts {
+    std::string prescaler, postscaler, decimal, hex, period, frequency, errorPercent, errorPpm,
+        note;
+  };
+  CandidateTexts ShowCandidate(const search::CandidateTable& table, std::size_t row) const;
 
   // listing language
   void ApplyLanguage();

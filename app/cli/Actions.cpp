@@ -247,22 +247,47 @@ std::string IndexIn(std::string_view argument, long long last, std::string_view 
   return {};
 }
 
-// The wanted value typed into a search box, its unit chosen on the box's unit button first,
-// then SEARCH.
+// The wanted value typed into a search box, its unit chosen on the box's unit button first.
 template <std::size_t N>
-std::string SearchFor(Session& session, std::string_view argument,
-                      const std::array<UnitSpelling, N>& units, CommandButton& unitButton,
-                      TextBox& box) {
+std::string TypeWanted(std::string_view argument, const std::array<UnitSpelling, N>& units,
+                       CommandButton& unitButton, TextBox& box) {
   const ValueWithUnit wanted = SplitUnitSuffix(units, argument);
   if (!wanted.unit.empty()) {
     if (std::string why = ClickUntilShown(unitButton, wanted.unit); !why.empty()) {
       return why;
     }
   }
-  if (std::string why = Edit(box, wanted.text); !why.empty()) {
+  return Edit(box, wanted.text);
+}
+
+// The same, then SEARCH.
+template <std::size_t N>
+std::string SearchFor(Session& session, std::string_view argument,
+                      const std::array<UnitSpelling, N>& units, CommandButton& unitButton,
+                      TextBox& box) {
+  if (std::string why = TypeWanted(argument, units, unitButton, box); !why.empty()) {
     return why;
   }
   return Click(session.Form().cmdSearch);
+}
+
+// Row N (from 1) of the table "All candidates..." shows, applied as its "Apply" applies it.
+std::string ApplyCandidate(Session& session, std::string_view argument) {
+  frmCalculator& form = session.Form();
+  if (std::string why = Unusable(form.cmdCandidates, "click"); !why.empty()) {
+    return why;
+  }
+  const std::optional<search::CandidateTable> table = form.ListCandidates();
+  if (!table || table->rows.empty()) {
+    return "no candidates: type a wanted period or frequency first";
+  }
+  const std::optional<long long> row = ParseInteger(argument);
+  const auto rows = static_cast<long long>(table->rows.size());
+  if (!row || *row < 1 || *row > rows) {
+    return "expected a row 1.." + std::to_string(rows);
+  }
+  form.ApplyCandidate(table->rows[static_cast<std::size_t>(*row - 1)]);
+  return {};
 }
 
 std::string Reset(Session& session, ui::MessageAnswer answer) {
@@ -281,7 +306,7 @@ constexpr std::string_view kTimeUnitNames = "ns, us (or \xC2\xB5s), ms or s";
 constexpr std::string_view kCycleUnitNames = "ns or us (or \xC2\xB5s)";
 constexpr std::string_view kFrequencyUnitNames = "Hz, kHz or MHz";
 
-constexpr std::array<ActionOption, 33> kActions = {{
+constexpr std::array<ActionOption, 36> kActions = {{
     {"--preset", "N", "click the oscillator preset opFreq(N), N = 0..16",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
@@ -412,6 +437,21 @@ constexpr std::array<ActionOption, 33> kActions = {{
      }},
     {"--search", "", "click \"SEARCH\"",
      [](Session& s, std::string_view) { return Click(s.Form().cmdSearch); }},
+    {"--wanted-period", "TEXT[UNIT]",
+     "type the period TEXT, in UNIT if given, without clicking \"SEARCH\" (txtSearchInt)",
+     [](Session& s, std::string_view arg) {
+       frmCalculator& form = s.Form();
+       return TypeWanted(arg, kTimeUnits, form.btnSearchInt, form.txtSearchInt);
+     }},
+    {"--wanted-frequency", "TEXT[UNIT]",
+     "type the frequency TEXT, in UNIT if given, without clicking \"SEARCH\" (txtSearchFreq)",
+     [](Session& s, std::string_view arg) {
+       frmCalculator& form = s.Form();
+       return TypeWanted(arg, kFrequencyUnits, form.btnSearchHertz, form.txtSearchFreq);
+     }},
+    {"--apply-candidate", "N",
+     "apply row N (from 1) of the candidates table, as \"Apply\" of \"All candidates...\" does",
+     ApplyCandidate},
     {"--reset", "", "click \"Reset values\" and answer OK",
      [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Ok); }},
     {"--reset-cancel", "", "click \"Reset values\" and answer Cancel",

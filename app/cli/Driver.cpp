@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/cli/Actions.h"
+#include "app/cli/Candidates.h"
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
 #include "tickwright/BuildSettings.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr std::string_view kProgram = "tickwright-cli";
 
 // The options that choose what is printed, or print without running the window.
-enum class OutputOption { Json, Listing, Help, Version };
+enum class OutputOption { Json, Listing, Candidates, Help, Version };
 
 struct OutputOptionSpec {
   std::string_view name;
@@ -26,12 +27,16 @@ struct OutputOptionSpec {
   OutputOption option;
 };
 
-constexpr std::array<OutputOptionSpec, 4> kOutputOptions = {{
+constexpr std::array<OutputOptionSpec, 5> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
      "print exactly the text of txtTimer(N), N = 0..3 (default: the visible box)",
      OutputOption::Listing},
+    {"--candidates", "",
+     "print every candidate for the wanted value in the search boxes, applying nothing (with "
+     "--json: a \"candidates\" array)",
+     OutputOption::Candidates},
     {"--help", "", "print this help and exit", OutputOption::Help},
     {"--version", "", "print the version and exit", OutputOption::Version},
 }};
@@ -41,6 +46,7 @@ enum class OutputForm { Report, Json, Listing };
 struct Output {
   OutputForm form = OutputForm::Report;
   int listingBox = -1;  // -1: the visible box
+  bool candidates = false;
 };
 
 struct UsageError {
@@ -196,6 +202,9 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     if (output.form == OutputForm::Json) {
       return Outcome::Failed(what, "cannot be combined with --json");
     }
+    if (output.candidates) {
+      return Outcome::Failed(what, "cannot be combined with --candidates");
+    }
     output.form = OutputForm::Listing;
     output.listingBox = -1;
     if (argument) {
@@ -219,6 +228,12 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
         return Outcome::Failed("--json", "cannot be combined with --listing");
       }
       output.form = OutputForm::Json;
+      return std::nullopt;
+    case OutputOption::Candidates:
+      if (output.form == OutputForm::Listing) {
+        return Outcome::Failed("--candidates", "cannot be combined with --listing");
+      }
+      output.candidates = true;
       return std::nullopt;
     case OutputOption::Listing:
       break;
@@ -305,10 +320,10 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   switch (output.form) {
     case OutputForm::Report:
-      Write(out, BuildReport(*session));
+      Write(out, output.candidates ? BuildCandidatesText(*session) : BuildReport(*session));
       break;
     case OutputForm::Json:
-      Write(out, BuildJson(*session));
+      Write(out, BuildJson(*session, output.candidates));
       break;
     case OutputForm::Listing: {
       const int box = output.listingBox >= 0 ? output.listingBox : VisibleListingBox(*session);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/cli/Candidates.h"
 #include "app/cli/Json.h"
 
 namespace tw::cli {
@@ -292,7 +293,7 @@ std::string BuildReport(const Session& session) {
   return out;
 }
 
-std::string BuildJson(const Session& session) {
+std::string BuildJson(const Session& session, bool candidates) {
   std::string out;
   out.reserve(32768);
   out += "{\"controls\": {";
@@ -314,7 +315,12 @@ std::string BuildJson(const Session& session) {
     json.Text("title", shown.title);
     json.Text("text", shown.text);
   }
-  out += first ? "]}\n" : "\n]}\n";
+  out += first ? "]" : "\n]";
+  if (candidates) {
+    out += ",\n\"candidates\": ";
+    AppendCandidatesJson(out, session);
+  }
+  out += "}\n";
   return out;
 }
 

@@ -15,8 +15,9 @@ namespace tw::cli {
 std::string BuildReport(const Session& session);
 
 // Every control of the window with the properties of its kind, and every message raised:
-// {"controls": {NAME: {...}, ...}, "messages": [{"icon", "title", "text"}, ...]}.
-std::string BuildJson(const Session& session);
+// {"controls": {NAME: {...}, ...}, "messages": [{"icon", "title", "text"}, ...]}; with
+// `candidates` also "candidates": [...], the table of every candidate (Candidates.h).
+std::string BuildJson(const Session& session, bool candidates = false);
 
 // The listing box the window shows: the one of the selected tab.
 int VisibleListingBox(const Session& session);

@@ -40,7 +40,9 @@ Shape ShapeOf(std::string_view pattern) {
   return shape;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(std::fabs(shown - value) <= step / 2 * (1 + 1e-9) + std::fabs(value) * 1e-15,
             "rounded to the pattern's decimals", input);
   }
-  Require(tw::core::FormatPattern(shown, pattern) == text, "formatting what it shows changes nothing",
-          input + " shows " + text);
+  Require(tw::core::FormatPattern(shown, pattern) == text,
+          "formatting what it shows changes nothing", input + " shows " + text);
   return 0;
 }

@@ -13,7 +13,8 @@ inline void Require(bool holds, std::string_view property, std::string_view inpu
   if (holds) {
     return;
   }
-  std::fprintf(stderr, "property failed: %.*s\ninput (%zu bytes): ", static_cast<int>(property.size()),
+  std::fprintf(stderr,
+               "property failed: %.*s\ninput (%zu bytes): ", static_cast<int>(property.size()),
                property.data(), input.size());
   for (const unsigned char c : input.substr(0, 400)) {
     if (c >= 0x20 && c < 0x7F && c != '\\') {

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const double want = std::isinf(value) ? std::copysign(DBL_MAX, value) : value;
   Require(std::isfinite(*back), "reads back as a finite number", text);
-  Require(std::fabs(*back - want) <= std::fabs(want) * 1e-14 + 5e-324, "reads back within 15 digits",
-          text);
+  Require(std::fabs(*back - want) <= std::fabs(want) * 1e-14 + 5e-324,
+          "reads back within 15 digits", text);
   return 0;
 }

@@ -194,8 +194,7 @@ inline void CheckSelection(Checks& checks, const ui::frmCalculator& form) {
   // drawn bold, and it is the preset whose text the box holds.
   for (std::size_t i = 0; i < form.opFreq.size(); ++i) {
     const ui::OptionButton& preset = form.opFreq[i];
-    checks.Expect(preset.Bold() == preset.Value(), "bold-follows-selection-preset",
-                  preset.Name());
+    checks.Expect(preset.Bold() == preset.Value(), "bold-follows-selection-preset", preset.Name());
     checks.Expect(!preset.Value() || core::kOscillatorPresets[i].text == form.txtFreq.Text(),
                   "preset-shows-box", preset.Name() + " with " + Quoted(form.txtFreq.Text()));
   }
@@ -224,9 +223,9 @@ inline void CheckSelection(Checks& checks, const ui::frmCalculator& form) {
   checks.Expect(form.Ts1.Selected() == form.SelectedTimerTab() && shown == form.Ts1.Selected() - 1,
                 "listing-of-selected-tab",
                 "tab " + std::to_string(form.Ts1.Selected()) + ", box " + std::to_string(shown));
-  checks.Expect(form.SelectedTimerTab() == timer + 1, "tab-of-selected-timer",
-                "tab " + std::to_string(form.SelectedTimerTab()) + ", timer " +
-                    std::to_string(timer));
+  checks.Expect(
+      form.SelectedTimerTab() == timer + 1, "tab-of-selected-timer",
+      "tab " + std::to_string(form.SelectedTimerTab()) + ", timer " + std::to_string(timer));
 }
 
 inline void CheckTimerSettings(Checks& checks, const ui::frmCalculator& form) {
@@ -243,9 +242,9 @@ inline void CheckTimerSettings(Checks& checks, const ui::frmCalculator& form) {
   checks.Expect(same, "prescaler-list-of-timer", std::to_string(form.cbPre.ItemCount()) + " items");
   checks.Expect(form.cbPre.ListIndex() >= 0 && form.cbPre.ListIndex() < form.cbPre.ItemCount(),
                 "prescaler-selected", std::to_string(form.cbPre.ListIndex()));
-  checks.Expect(form.cbPost.ItemCount() == 16 && form.cbPost.ListIndex() >= 0 &&
-                    form.cbPost.ListIndex() < 16,
-                "postscaler-selected", std::to_string(form.cbPost.ListIndex()));
+  checks.Expect(
+      form.cbPost.ItemCount() == 16 && form.cbPost.ListIndex() >= 0 && form.cbPost.ListIndex() < 16,
+      "postscaler-selected", std::to_string(form.cbPost.ListIndex()));
   checks.Expect(form.cbPost.Enabled() == entry->postscaler, "postscaler-of-timer");
   const int pre = form.cbPre.ListIndex();
   const int post = form.cbPost.ListIndex();
@@ -305,25 +304,24 @@ inline void CheckPreloadAndCycles(Checks& checks, const ui::frmCalculator& form)
   checks.Expect(form.txtTimeout.Text() == std::to_string(timeout), "timeout-shown",
                 Quoted(form.txtTimeout.Text()) + " for " + std::to_string(timeout));
 
-  const std::optional<double> overhead = form.txtOverhead.Text().empty()
-                                             ? std::nullopt
-                                             : core::ParseNumber(form.txtOverhead.Text());
+  const std::optional<double> overhead =
+      form.txtOverhead.Text().empty() ? std::nullopt : core::ParseNumber(form.txtOverhead.Text());
   checks.Expect(overhead.has_value() && !(*overhead > 32767), "overhead-number",
                 Quoted(form.txtOverhead.Text()));
-  const bool adjusted = (overhead && *overhead > 0) || timeout > 0 || form.chkPR2.Checked() ||
-                        form.chkTMR0.Checked();
+  const bool adjusted =
+      (overhead && *overhead > 0) || timeout > 0 || form.chkPR2.Checked() || form.chkTMR0.Checked();
   checks.Expect(form.lblAdjust.Visible() == adjusted, "value-adjusted-shown");
 
   // The Values frame shows the preload, byte by byte.
   const long high = HexValue(form.txtHexH.Text());
   const long low = HexValue(form.txtHexL.Text());
-  checks.Expect(high >= 0 && low >= 0 && low < 256 && high * 256 + low == preload, "hex-shown",
-                form.txtHexH.Text() + " " + form.txtHexL.Text() + " for " +
-                    std::to_string(preload));
-  checks.Expect(DecimalValue(form.txtDecH.Text()) * 256 + DecimalValue(form.txtDecL.Text()) ==
-                        preload &&
-                    DecimalValue(form.txtDecL.Text()) < 256,
-                "dec-shown", form.txtDecH.Text() + " " + form.txtDecL.Text());
+  checks.Expect(
+      high >= 0 && low >= 0 && low < 256 && high * 256 + low == preload, "hex-shown",
+      form.txtHexH.Text() + " " + form.txtHexL.Text() + " for " + std::to_string(preload));
+  checks.Expect(
+      DecimalValue(form.txtDecH.Text()) * 256 + DecimalValue(form.txtDecL.Text()) == preload &&
+          DecimalValue(form.txtDecL.Text()) < 256,
+      "dec-shown", form.txtDecH.Text() + " " + form.txtDecL.Text());
   std::string bits;
   for (const char c : form.txtBin.Text()) {
     if (c == '0' || c == '1') {
@@ -337,8 +335,7 @@ inline void CheckPreloadAndCycles(Checks& checks, const ui::frmCalculator& form)
 
 inline void CheckOscillator(Checks& checks, const ui::frmCalculator& form) {
   const std::string& text = form.txtFreq.Text();
-  const std::optional<double> number =
-      text.empty() ? std::nullopt : core::ParseNumber(text);
+  const std::optional<double> number = text.empty() ? std::nullopt : core::ParseNumber(text);
   checks.Expect(number.has_value() && *number != 0, "oscillator-box-number", Quoted(text));
   const double hz = form.OscillatorHz();
   checks.Expect(hz != 0 && !std::isnan(hz), "oscillator-not-zero", core::NumberText(hz));
@@ -357,8 +354,7 @@ inline void CheckUnits(Checks& checks, const ui::frmCalculator& form) {
   const std::string& time = form.btnInterrupt.Caption();
   checks.Expect(time == form.btnSearchInt.Caption() && time == form.lblMinTxt.Caption() &&
                     time == form.lblMaxTxt.Caption() &&
-                    core::TimeUnitDivisor(time) == values.TimeDivisor &&
-                    values.TimeDivisor != 0,
+                    core::TimeUnitDivisor(time) == values.TimeDivisor && values.TimeDivisor != 0,
                 "time-units-agree", Quoted(time));
   const std::string& frequency = form.btnHertz.Caption();
   checks.Expect(frequency == form.btnSearchHertz.Caption() &&
@@ -387,9 +383,9 @@ inline void CheckUnits(Checks& checks, const ui::frmCalculator& form) {
 }
 
 inline void CheckResults(Checks& checks, const ui::frmCalculator& form) {
-  for (const ui::Label* label : {&form.lblInterrupt, &form.lblHz, &form.lblCycle, &form.lblFreq,
-                                 &form.lblClockFreq, &form.lblMin, &form.lblMax, &form.lblMinFreq,
-                                 &form.lblMaxFreq}) {
+  for (const ui::Label* label :
+       {&form.lblInterrupt, &form.lblHz, &form.lblCycle, &form.lblFreq, &form.lblClockFreq,
+        &form.lblMin, &form.lblMax, &form.lblMinFreq, &form.lblMaxFreq}) {
     checks.Expect(IsPatternText(label->Caption()), "result-label-shape",
                   label->Name() + " shows " + Quoted(label->Caption()));
   }
@@ -401,8 +397,8 @@ inline void CheckResults(Checks& checks, const ui::frmCalculator& form) {
   const double frequency = result.InterruptFrequency;
   if (std::isfinite(period) && std::isfinite(frequency) && period != 0 && frequency != 0) {
     // ns and Hz once the unit divisors are undone: one period is the reciprocal of one frequency.
-    const double product = period * form.Values().TimeDivisor * 1e-9 * frequency *
-                           form.Values().FrequencyDivisor;
+    const double product =
+        period * form.Values().TimeDivisor * 1e-9 * frequency * form.Values().FrequencyDivisor;
     checks.Expect(std::fabs(product - 1) <= 1e-9, "period-times-frequency",
                   core::NumberText(period) + " x " + core::NumberText(frequency));
   }
@@ -452,18 +448,16 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
   }
   const core::CalculationResult& have = form.Result();
   const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-  checks.Expect(same(have.TimerClockHz, want.TimerClockHz) &&
-                    same(have.TickPeriodUs, want.TickPeriodUs) &&
-                    same(have.ScaledClockHz, want.ScaledClockHz) &&
-                    same(have.TotalCount, want.TotalCount) &&
-                    same(have.InterruptPeriod, want.InterruptPeriod) &&
-                    same(have.InterruptFrequency, want.InterruptFrequency) &&
-                    have.CountsToInterrupt == want.CountsToInterrupt,
-                "results-follow-inputs",
-                "period " + core::NumberText(have.InterruptPeriod) + " for " +
-                    core::NumberText(want.InterruptPeriod) + ", counts " +
-                    core::NumberText(have.TotalCount) + " for " +
-                    core::NumberText(want.TotalCount));
+  checks.Expect(
+      same(have.TimerClockHz, want.TimerClockHz) && same(have.TickPeriodUs, want.TickPeriodUs) &&
+          same(have.ScaledClockHz, want.ScaledClockHz) && same(have.TotalCount, want.TotalCount) &&
+          same(have.InterruptPeriod, want.InterruptPeriod) &&
+          same(have.InterruptFrequency, want.InterruptFrequency) &&
+          have.CountsToInterrupt == want.CountsToInterrupt,
+      "results-follow-inputs",
+      "period " + core::NumberText(have.InterruptPeriod) + " for " +
+          core::NumberText(want.InterruptPeriod) + ", counts " + core::NumberText(have.TotalCount) +
+          " for " + core::NumberText(want.TotalCount));
   if (checks.Failed()) {
     return;
   }
@@ -480,9 +474,9 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
   const double hz2 = core::FrequencyUnitDivisor(form.LabelHz2.Caption());
   shows(form.lblClockFreq, core::FormatPattern(have.ScaledClockHz / hz2, "##,##0"));
   search::SearchLimits limits;
-  const search::LimitInputs limitInputs{in.OscillatorHz,      in.FoscDiv4,
+  const search::LimitInputs limitInputs{in.OscillatorHz,        in.FoscDiv4,
                                         form.cbPre.ItemCount(), core::RegisterRange(in.CounterMode),
-                                        form.sl1.Max(),       have.TimerClockHz};
+                                        form.sl1.Max(),         have.TimerClockHz};
   search::ComputeLowerLimits(limitInputs, limits);
   search::ComputeUpperLimits(limitInputs, limits);
   const search::SearchLimits& shown = form.Limits();
@@ -493,7 +487,7 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
                     same(shown.maxFrequencyHz, limits.maxFrequencyHz),
                 "limits-follow-inputs");
   const std::string& timeUnit = form.btnInterrupt.Caption();
-  const std::string_view limitPattern = timeUnit == "ns"                   ? "#,###,###,##0"
+  const std::string_view limitPattern = timeUnit == "ns"                  ? "#,###,###,##0"
                                         : timeUnit == core::kMicroSeconds ? "#,###,###,##0.00"
                                                                           : "#,###,##0.00###";
   shows(form.lblMin, core::FormatPattern(limits.minPeriodNs / td, limitPattern));
@@ -516,8 +510,8 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
 
 inline void CheckSearchBoxes(Checks& checks, const ui::frmCalculator& form) {
   for (const ui::TextBox* box : {&form.txtSearchInt, &form.txtSearchFreq}) {
-    checks.Expect(!box->Text().empty() && core::IsNumericOrEmpty(box->Text()),
-                  "search-box-number", box->Name() + " holds " + Quoted(box->Text()));
+    checks.Expect(!box->Text().empty() && core::IsNumericOrEmpty(box->Text()), "search-box-number",
+                  box->Name() + " holds " + Quoted(box->Text()));
   }
   checks.Expect(form.txtSearchInt.Text() == "0" || form.txtSearchFreq.Text() == "0",
                 "search-boxes-exclusive");
@@ -532,6 +526,14 @@ inline void CheckMessages(Checks& checks, const ui::RecordingMessageBox& message
     checks.Expect(!shown.text.empty() && !ContainsNoCase(shown.text, "nan") &&
                       !ContainsNoCase(shown.text, "inf"),
                   "message-text", Quoted(shown.text));
+    // The minimum a message offers is one the user can type back into the box.
+    constexpr std::string_view kUseMin = "Use min. ";
+    if (const std::size_t at = shown.text.find(kUseMin); at != std::string::npos) {
+      const std::string_view rest = std::string_view(shown.text).substr(at + kUseMin.size());
+      const std::optional<double> minimum = core::ParseNumber(rest.substr(0, rest.find(' ')));
+      checks.Expect(minimum && std::isfinite(*minimum), "message-minimum-a-number",
+                    Quoted(shown.text));
+    }
   }
 }
 

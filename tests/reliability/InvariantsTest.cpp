@@ -36,7 +36,9 @@ TEST_P(InvariantsCatchTest, NamesTheBrokenRule) {
   EXPECT_EQ(violation->invariant, GetParam().invariant) << violation->detail;
 }
 
-ui::frmCalculator& FormOf(cli::Session& session) { return session.Form(); }
+ui::frmCalculator& FormOf(cli::Session& session) {
+  return session.Form();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     States, InvariantsCatchTest,
@@ -75,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "result-label-shape"},
         BrokenState{"BadGrouping", [](cli::Session& s) { FormOf(s).lblMax.SetCaption("64,00"); },
                     "result-label-shape"},
-        BrokenState{"StaleListing",
-                    [](cli::Session& s) { FormOf(s).txtTimer[0].SetText("stale"); },
+        BrokenState{"StaleListing", [](cli::Session& s) { FormOf(s).txtTimer[0].SetText("stale"); },
                     "listing-rebuilt"},
         BrokenState{"SearchBoxesBothSet",
                     [](cli::Session& s) {
@@ -106,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InvariantsTest, PatternTextShapes) {
   using detail::IsPatternText;
-  for (const char* good : {"0", "64,000", "15,625.00", "", ".25", "-1,000.5", "---", "999",
-                           "1,000,000", "0.000064"}) {
+  for (const char* good :
+       {"0", "64,000", "15,625.00", "", ".25", "-1,000.5", "---", "999", "1,000,000", "0.000064"}) {
     EXPECT_TRUE(IsPatternText(good)) << good;
   }
   for (const char* bad : {"1E+20", "inf", "nan", "-", "1,00", ",100", "1.", "01", "1,0000",

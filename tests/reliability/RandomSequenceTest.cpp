@@ -79,16 +79,23 @@ TEST(RandomSequenceTest, ASeedNamesOneSequence) {
   EXPECT_EQ(RunScript(first.script).violation.has_value(), first.result.violation.has_value());
 }
 
-// Faults the random sequences found, each shrunk to the actions that show it; and sequences of
-// hostile input that once looked dangerous.
+// Faults found, each shrunk to the actions that show it, and sequences of hostile input kept
+// because they drive the arithmetic to the ends of the double range.
 struct Reproducer {
   const char* name;
   Script script;
 };
 
 const Reproducer kReproducers[] = {
+    // An oscillator so slow (or so fast) that the shortest period (the lowest frequency) lies
+    // beyond the doubles: the message offered "Use min. 1.79769313486232E+308 ns", a number that
+    // reads back as infinity. Found by fuzzing the number text, then by seeds 3, 14, 26 and 40.
+    {"MinimumPeriodInMessageReadsBackAsANumber", {{"--osc", "1e-320"}, {"--search-period", "1"}}},
+    {"MinimumFrequencyInMessageReadsBackAsANumber",
+     {{"--search-frequency", "131"}, {"--osc", "1e308"}, {"--search", ""}}},
     {"OscillatorOverflowsToInfinity", {{"--osc", "1e999"}, {"--search-frequency", "1e999"}}},
-    {"OscillatorDenormal", {{"--osc", "1e-320"}, {"--search-period", "1"}, {"--clock-unit", "kHz"}}},
+    {"OscillatorDenormal",
+     {{"--osc", "1e-320"}, {"--search-period", "1"}, {"--clock-unit", "kHz"}}},
     {"NegativeOscillator", {{"--osc", "-1e308"}, {"--search-period", "0.0"}}},
     {"OverheadCancelsTheCount",
      {{"--isr-overhead", "-256"}, {"--search-frequency", "1000"}, {"--frequency-unit", "MHz"}}},

@@ -117,7 +117,7 @@ inline const std::vector<std::string>& HostileTexts() {
         " 12 ",
         "\t7\t",
         "\xE2\x88\x92"
-        "5",         // minus sign U+2212 before a digit
+        "5",          // minus sign U+2212 before a digit
         "5\xC2\xA0",  // no-break space after a digit
         "\x01\x02\x03",
         "\r\n",
@@ -176,7 +176,8 @@ std::string NumberNear(Source& source, long long lo, long long hi) {
     case 2: {
       // Now and then far beyond the range of the box, into the ends of the double range.
       const long long mantissa = Between(source, 1, 99);
-      const long long exponent = source.Below(4) ? Between(source, -3, 6) : Between(source, -330, 330);
+      const long long exponent =
+          source.Below(4) ? Between(source, -3, 6) : Between(source, -330, 330);
       return std::to_string(mantissa) + (source.Below(2) ? "e" : "E") + std::to_string(exponent);
     }
     case 3:
@@ -273,8 +274,8 @@ std::string OscillatorText(Source& source) {
 // A wanted value for a search box, mostly within the limits the search accepts so that the
 // search itself runs, in the box's unit or in a unit appended to it.
 template <class Source>
-std::string SearchText(Source& source, double lo, double hi, std::span<const std::string_view> units,
-                       std::span<const double> factors) {
+std::string SearchText(Source& source, double lo, double hi,
+                       std::span<const std::string_view> units, std::span<const double> factors) {
   const std::size_t unit = source.Below(units.size() + 1);
   std::string suffix = unit < units.size() ? std::string(units[unit]) : std::string();
   const std::uint64_t roll = source.Below(10);
@@ -325,8 +326,8 @@ inline std::uint64_t ActionWeight(std::string_view name) {
     std::uint64_t weight;
   };
   static constexpr Weight kWeights[] = {
-      {"--reset", 1},         {"--reset-cancel", 2}, {"--osc", 6},
-      {"--preload", 6},       {"--isr-timeout", 6},  {"--isr-overhead", 6},
+      {"--reset", 1},         {"--reset-cancel", 2},     {"--osc", 6},
+      {"--preload", 6},       {"--isr-timeout", 6},      {"--isr-overhead", 6},
       {"--search-period", 6}, {"--search-frequency", 6}, {"--timer", 6},
       {"--tab", 5},
   };
@@ -366,8 +367,8 @@ const cli::ActionOption& PickAction(Source& source) {
 template <class Source>
 Step NextStep(Source& source, const cli::Session& session) {
   using detail::Pick;
-  static constexpr std::string_view kTimeUnits[] = {"ns", "us", "\xC2\xB5s", "\xCE\xBCs", "ms",
-                                                    "s"};
+  static constexpr std::string_view kTimeUnits[] = {"ns",        "us", "\xC2\xB5s",
+                                                    "\xCE\xBCs", "ms", "s"};
   static constexpr double kTimeFactors[] = {1, 1e3, 1e3, 1e3, 1e6, 1e9};
   static constexpr std::string_view kFrequencyUnits[] = {"Hz", "kHz", "MHz"};
   static constexpr double kFrequencyFactors[] = {1, 1e3, 1e6};
@@ -410,13 +411,14 @@ Step NextStep(Source& source, const cli::Session& session) {
     step.argument = unit(kTimeUnits);
   } else if (name == "--cycle-unit") {
     step.argument = unit(kCycleUnits);
-  } else if (name == "--frequency-unit" || name == "--timer-clock-unit" ||
-             name == "--clock-unit" || name == "--osc-unit") {
+  } else if (name == "--frequency-unit" || name == "--timer-clock-unit" || name == "--clock-unit" ||
+             name == "--osc-unit") {
     step.argument = unit(kFrequencyUnits);
-  } else if (name == "--search-period") {
+  } else if (option.argument == "TEXT[UNIT]" && name.find("period") != std::string_view::npos) {
+    // The search boxes, whether the action then searches or lists the candidates.
     step.argument = detail::SearchText(source, form.Limits().minPeriodNs, form.Limits().maxPeriodNs,
                                        kTimeUnits, kTimeFactors);
-  } else if (name == "--search-frequency") {
+  } else if (option.argument == "TEXT[UNIT]" && name.find("frequency") != std::string_view::npos) {
     step.argument =
         detail::SearchText(source, form.Limits().minFrequencyHz, form.Limits().maxFrequencyHz,
                            kFrequencyUnits, kFrequencyFactors);

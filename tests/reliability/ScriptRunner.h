@@ -3,6 +3,7 @@
 // Runs action sequences on a freshly started calculator, checks the invariants after every
 // action, and shrinks a failing sequence to a short reproducer.
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -75,6 +76,7 @@ inline ScriptResult RunScript(const Script& script) {
     }
   }
   result.violation = CheckLinkTargets(session);
+  result.failedStep = script.empty() ? 0 : script.size() - 1;
   return result;
 }
 
@@ -96,9 +98,10 @@ inline Script Shrink(Script script, std::string_view invariant) {
     bool reduced = false;
     for (std::size_t start = 0; start < script.size(); start += chunk) {
       Script rest(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(start));
-      rest.insert(rest.end(),
-                  script.begin() + static_cast<std::ptrdiff_t>(std::min(start + chunk, script.size())),
-                  script.end());
+      rest.insert(
+          rest.end(),
+          script.begin() + static_cast<std::ptrdiff_t>(std::min(start + chunk, script.size())),
+          script.end());
       if (FailsWith(rest, invariant)) {
         script = std::move(rest);
         parts = std::max<std::size_t>(parts - 1, 2);
@@ -139,7 +142,8 @@ inline std::string CppLiteral(std::string_view text) {
   std::string out = "\"";
   bool afterHex = false;
   for (const unsigned char c : text) {
-    const bool hexDigit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    const bool hexDigit =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     if (afterHex && hexDigit) {
       out += "\" \"";
     }
@@ -204,6 +208,7 @@ RandomRun RunRandom(std::uint64_t seed, std::size_t length, OnStep&& onStep) {
     }
   }
   run.result.violation = CheckLinkTargets(session);
+  run.result.failedStep = run.script.empty() ? 0 : run.script.size() - 1;
   return run;
 }
 

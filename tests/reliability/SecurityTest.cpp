@@ -70,11 +70,11 @@ TEST(SecurityTest, DriverImportsNothingThatOpensOrStarts) {
 // Texts that look like something a shell would open or run, typed into every box of the window
 // the user can type into.
 TEST(SecurityTest, TypedTextNeverReachesTheShell) {
-  const char* const texts[] = {"http://evil.example",   "www.evil.example", "mailto:x@evil.example",
-                               "App:/etc/passwd",       "file:///etc/passwd", "$(reboot)",
-                               "`rm -rf /`",            "\\\\server\\share"};
-  const char* const boxes[] = {"--osc",           "--preload",       "--isr-timeout",
-                               "--isr-overhead",  "--search-period", "--search-frequency"};
+  const char* const texts[] = {"http://evil.example", "www.evil.example",   "mailto:x@evil.example",
+                               "App:/etc/passwd",     "file:///etc/passwd", "$(reboot)",
+                               "`rm -rf /`",          "\\\\server\\share"};
+  const char* const boxes[] = {"--osc",          "--preload",       "--isr-timeout",
+                               "--isr-overhead", "--search-period", "--search-frequency"};
   cli::Session session;
   for (const char* box : boxes) {
     for (const char* text : texts) {

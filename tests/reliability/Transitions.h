@@ -93,7 +93,9 @@ inline std::string NeutralDifference(const TimerInputs& have) {
   return RestoredDifference(neutral, have);
 }
 
-inline bool IsTimerChoice(const Step& step) { return step.option == "--timer" || step.option == "--tab"; }
+inline bool IsTimerChoice(const Step& step) {
+  return step.option == "--timer" || step.option == "--tab";
+}
 
 }  // namespace detail
 
@@ -118,8 +120,7 @@ class TransitionChecks {
         while (at < now.size() && at < beforeState_.size() && now[at] == beforeState_[at]) {
           ++at;
         }
-        return Violation{"cancelled-reset-changes-nothing",
-                         now.substr(at > 60 ? at - 60 : 0, 120)};
+        return Violation{"cancelled-reset-changes-nothing", now.substr(at > 60 ? at - 60 : 0, 120)};
       }
       return std::nullopt;
     }
@@ -171,8 +172,7 @@ class TransitionChecks {
     };
     differs(after.timer == 0 && !after.pic18 && after.mode == 0, "timer, series or mode");
     differs(!after.fosc4, "Fosc/4");
-    differs(form.txtFreq.Text() == "4" && form.OscillatorHz() == 4000000 &&
-                form.opFreq[5].Value(),
+    differs(form.txtFreq.Text() == "4" && form.OscillatorHz() == 4000000 && form.opFreq[5].Value(),
             "oscillator");
     differs(form.txtSearchInt.Text() == "0", "searched period");
     differs(form.LabelHz2.Caption() == "MHz" || form.LabelHz2.Caption() == "Hz", "clock unit");

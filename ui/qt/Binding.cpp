@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -52,6 +53,31 @@ class Shown {
 
  private:
   std::optional<T> value_;
+};
+
+// Holds the layout of a widget's window while a user action on the widget runs. The handling
+// of one action can hide and show many widgets, and Qt lays out the whole window again at every
+// show; held, the window is laid out once, when the action is over.
+class LayoutHold {
+ public:
+  explicit LayoutHold(QWidget* widget) {
+    QLayout* layout = widget != nullptr ? widget->window()->layout() : nullptr;
+    if (layout != nullptr && layout->isEnabled()) {
+      layout_ = layout;
+      layout->setEnabled(false);
+    }
+  }
+  ~LayoutHold() {
+    if (!layout_.isNull()) {
+      layout_->setEnabled(true);
+      layout_->activate();
+    }
+  }
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+
+ private:
+  QPointer<QLayout> layout_;
 };
 
 // Runs a function on every focus arrival of the widget it watches.
@@ -184,7 +210,10 @@ class BoundLabel : public Bound {
  private:
   void Connect() override {
     if (auto* clickable = qobject_cast<ClickLabel*>(&text_)) {
-      QObject::connect(clickable, &ClickLabel::clicked, &context_, [this] { label_.UserClick(); });
+      QObject::connect(clickable, &ClickLabel::clicked, &context_, [this] {
+        const LayoutHold hold(widget_);
+        label_.UserClick();
+      });
     }
   }
 
@@ -246,6 +275,7 @@ class BoundLineEdit : public Bound {
     // The widget already shows the edit; only what the handling makes of it is written back.
     text_.Set(edited);
     editing_ = true;
+    const LayoutHold hold(widget_);
     box_.UserEdit(edited);
     editing_ = false;
     // When the handling kept the text, the widget is left alone and the cursor stays where the
@@ -309,23 +339,7 @@ class BoundPlainText : public Bound {
     // The document keeps lines, not line break characters; a copy gives the desktop's breaks.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QTextDocument& document = *edit_.document();
-    if (lines.size() == document.blockCount()) {
-      // A new listing of the same timer differs in a few lines: only those are replaced, so
-      // only they are laid out and repainted, and the view keeps its place and selection.
-      // The view repaints just one line for an edit that stays within it, and it takes an edit
-      // that both removes and adds as reaching past the line: the new text goes in first, the
-      // old is removed after it.
-      QTextCursor cursor(&document);
-      for (QTextBlock block = document.begin(); const QString& line : lines) {
-        if (block.text() != line) {
-          cursor.setPosition(block.position());
-          cursor.insertText(line);
-          cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-          cursor.removeSelectedText();
-        }
-        block = block.next();
-      }
+    if (ReplaceChangedLines(lines)) {
       return;
     }
     // A new listing for the same timer keeps the place the user scrolled to.
@@ -337,6 +351,37 @@ class BoundPlainText : public Bound {
   }
 
  private:
+  // A new listing of the same timer usually differs from the one shown in a few lines (a
+  // value, a bit): replacing only those keeps the document, the layout of the other lines, the
+  // place the user scrolled to and the selection. False, with nothing changed, when the lines
+  // do not pair up or too many differ for that to pay.
+  bool ReplaceChangedLines(const QStringList& lines) {
+    constexpr int kMostLinesReplaced = 8;
+    QTextDocument& document = *edit_.document();
+    if (lines.size() != document.blockCount()) {
+      return false;
+    }
+    int changed = 0;
+    QTextBlock block = document.begin();
+    for (const QString& line : lines) {
+      if (block.text() != line && ++changed > kMostLinesReplaced) {
+        return false;
+      }
+      block = block.next();
+    }
+    QTextCursor cursor(&document);
+    block = document.begin();
+    for (const QString& line : lines) {
+      if (block.text() != line) {
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(line);
+      }
+      block = block.next();
+    }
+    return true;
+  }
+
   void SyncOwn() override {
     // Locked or not, the user never types into a listing; selecting and copying stay possible.
     if (!edit_.isReadOnly()) {
@@ -384,6 +429,7 @@ class BoundOption : public Bound {
  private:
   void Connect() override {
     QObject::connect(&radio_, &QRadioButton::clicked, &context_, [this] {
+      const LayoutHold hold(widget_);
       option_.UserClick();
       Sync();
     });
@@ -414,6 +460,7 @@ class BoundCheck : public Bound {
  private:
   void Connect() override {
     QObject::connect(&check_, &QCheckBox::clicked, &context_, [this] {
+      const LayoutHold hold(widget_);
       box_.UserClick();
       // The widget ticked itself; the control's handling decides what stays.
       Sync();
@@ -444,6 +491,7 @@ class BoundCombo : public Bound {
  private:
   void Connect() override {
     QObject::connect(&combo_, &QComboBox::activated, &context_, [this](int index) {
+      const LayoutHold hold(widget_);
       list_.UserSelect(index);
       Sync();
     });
@@ -487,7 +535,10 @@ class BoundButton : public Bound {
 
  private:
   void Connect() override {
-    QObject::connect(&button_, &QPushButton::clicked, &context_, [this] { command_.UserClick(); });
+    QObject::connect(&button_, &QPushButton::clicked, &context_, [this] {
+      const LayoutHold hold(widget_);
+      command_.UserClick();
+    });
   }
 
   void SyncOwn() override {
@@ -516,6 +567,7 @@ class BoundSlider : public Bound {
       if (syncing_) {
         return;
       }
+      const LayoutHold hold(widget_);
       slider_.UserMove(value);
       Sync();
     });
@@ -564,6 +616,7 @@ class BoundTabs : public Bound {
       // The tab bar selects the clicked tab itself right after this signal; the control's
       // handling decides, and the widget follows it once the click is over.
       clicking_ = true;
+      const LayoutHold hold(widget_);
       strip_.UserSelect(index + 1);
       Sync();
       QTimer::singleShot(0, &context_, [this] {
@@ -576,6 +629,7 @@ class BoundTabs : public Bound {
       if (syncing_ || clicking_ || index < 0 || index + 1 == strip_.Selected()) {
         return;
       }
+      const LayoutHold hold(widget_);
       strip_.UserSelect(index + 1);
       Sync();
     });

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "ui/qt/Accessibility.h"
 #include "ui/qt/CustomWidgets.h"
 #include "ui/qt/LinkBox.h"
 #include "ui/qt/modHyperlink.h"
@@ -141,6 +142,26 @@ L* FrameLayout(QWidget* frame) {
   return layout;
 }
 
+// The four listings, one above the other over the whole area, the selected tab's on top. They
+// lie in no layout and each always has its size, so that a change of tab shows one and hides
+// another without laying out the window again or the shown listing anew.
+class ListingStack : public QWidget {
+ public:
+  QSize sizeHint() const override { return First() ? First()->sizeHint() : QSize(); }
+  QSize minimumSizeHint() const override { return First() ? First()->minimumSizeHint() : QSize(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    for (QWidget* listing : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      listing->setGeometry(rect());
+    }
+    QWidget::resizeEvent(event);
+  }
+
+ private:
+  QWidget* First() const { return findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly); }
+};
+
 }  // namespace
 
 MainWindow::Fonts MainWindow::DesignFonts() {
@@ -182,6 +203,8 @@ MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent
   cover_->setObjectName(ToQt(form_.p1.Name()));
   cover_->setAutoFillBackground(true);
   binding_.Bind(form_.p1, *cover_);
+  // Tab order and the names screen readers announce, once every widget exists.
+  MakeAccessible(*this);
 
   // The loading has made the link and set the caption by the time it places the window.
   form_.OnCenterWindow = [this] {
@@ -468,7 +491,9 @@ QLayout* MainWindow::SearchBand() {
   CaptionFrame* search = NewFrame(form_.frSearch);
   search->setTitleColor(kDarkBlue);
   auto* line = FrameLayout<QHBoxLayout>(search);
-  line->addWidget(NewButton(form_.cmdSearch, fonts_.bold9));
+  // "All candidates..." under "SEARCH": beside it the band would not fit 1024 pixels.
+  line->addLayout(Column({NewButton(form_.cmdSearch, fonts_.bold9),
+                          NewButton(form_.cmdCandidates, fonts_.base)}));
   line->addSpacing(6);
   line->addWidget(NewBox(form_.txtSearchInt, fonts_.search, "8888888", true), 1);
   QPushButton* periodUnit = NewButton(form_.btnSearchInt, fonts_.search);
@@ -546,16 +571,14 @@ QLayout* MainWindow::ListingBand() {
   binding_.Bind(form_.Ts1, *tabs);
   band->addWidget(tabs);
   // The four listings lie in one place; the selected tab's box is the visible one.
-  auto* stack = new QGridLayout;
-  stack->setContentsMargins(0, 0, 0, 0);
+  auto* stack = new ListingStack;
   for (std::size_t i = 0; i < form_.txtTimer.size(); ++i) {
-    auto* listing = new QPlainTextEdit;
+    auto* listing = new QPlainTextEdit(stack);
     listing->setObjectName(ToQt(form_.txtTimer[i].Name()));
     listing->setFont(fonts_.listing);
     binding_.Bind(form_.txtTimer[i], *listing);
-    stack->addWidget(listing, 0, 0);
   }
-  band->addLayout(stack, 1);
+  band->addWidget(stack, 1);
   return band;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/qt/QtDialogHost.h"
 
 #include "ui/qt/frmAbout.h"
+#include "ui/qt/frmCandidates.h"
 #include "ui/qt/frmOscMode.h"
 #include "ui/qt/frmSourceCode.h"
 
@@ -50,6 +51,14 @@ void QtDialogHost::ShowSourceCode(SourceLanguage language) {
       break;
   }
   window.exec();
+}
+
+void QtDialogHost::ShowCandidates() {
+  if (form_ == nullptr) {
+    return;
+  }
+  frmCandidates candidates(*form_, owner_);
+  candidates.exec();
 }
 
 }  // namespace tw::ui

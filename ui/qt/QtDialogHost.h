@@ -10,6 +10,7 @@ class QWidget;
 
 namespace tw::ui {
 
+class frmCalculator;
 class frmOscMode;
 
 // The main window's dialogs as real Qt dialogs, all modal over the owner window.
@@ -27,12 +28,18 @@ class QtDialogHost : public DialogHost {
   void ShowAbout() override;
   void ShowOscModes() override;
   void ShowSourceCode(SourceLanguage language) override;
+  void ShowCandidates() override;
+
+  // The window whose candidates the candidates dialog lists and applies; the window is made
+  // after its dialog host, so it is handed over once it exists.
+  void SetForm(frmCalculator* form) { form_ = form; }
 
  private:
   DesktopShell& shell_;
   std::function<void(bool)> cover_;
   QPointer<QWidget> owner_;
   QPointer<frmOscMode> oscModes_;
+  frmCalculator* form_ = nullptr;
 };
 
 }  // namespace tw::ui

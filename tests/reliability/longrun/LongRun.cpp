@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
               std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count();
           if (ms > slowestMs) {
             slowestMs = ms;
-            slowestAction = step.option + " " + tw::reliability::CppLiteral(step.argument.substr(0, 40));
+            slowestAction =
+                step.option + " " + tw::reliability::CppLiteral(step.argument.substr(0, 40));
           }
           ++actions;
           messages += session.Messages().shown.size();
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
   std::cout << "sequences:        " << sequences << " (seeds " << options.firstSeed << ".."
             << options.firstSeed + sequences - 1 << ", " << options.length << " actions each)\n"
             << "actions run:      " << actions << "\n"
-            << "refused actions:  " << refused << " (usage errors: bad argument, unusable control)\n"
+            << "refused actions:  " << refused
+            << " (usage errors: bad argument, unusable control)\n"
             << "distinct states:  " << states.size() << " (hash of the --json state)\n"
             << "messages shown:   " << messages << "\n"
             << "failures:         " << failures << "\n"

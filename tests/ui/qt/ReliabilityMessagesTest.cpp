@@ -160,9 +160,8 @@ TEST_P(ReliabilitySearchMessagesTest, ShowsModallyWithItsIconButtonAndTitle) {
   box.UserEdit(c.wanted);
   CountSearches();
   frequencyBefore = form.txtFreq.Text();
-  const SeenBox seen =
-      OpenMessage([&] { QTest::mouseClick(Get<QPushButton>("cmdSearch"), Qt::LeftButton); },
-                  QMessageBox::Ok);
+  const SeenBox seen = OpenMessage(
+      [&] { QTest::mouseClick(Get<QPushButton>("cmdSearch"), Qt::LeftButton); }, QMessageBox::Ok);
   searchesBefore = 1;  // the click that opened the message
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.icon, c.icon);
@@ -178,14 +177,14 @@ TEST_P(ReliabilitySearchMessagesTest, ShowsModallyWithItsIconButtonAndTitle) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, ReliabilitySearchMessagesTest,
     ::testing::Values(
-        SearchMessage{"PeriodAboveTheMaximum", "txtSearchInt", "20000000", QMessageBox::Critical,
-                      "Number input is higher than max. interrupt.\nUse 16-Bit or counter in loop!"},
+        SearchMessage{
+            "PeriodAboveTheMaximum", "txtSearchInt", "20000000", QMessageBox::Critical,
+            "Number input is higher than max. interrupt.\nUse 16-Bit or counter in loop!"},
         SearchMessage{"PeriodBelowTheMinimum", "txtSearchInt", "100", QMessageBox::Critical,
                       "Number input is lower than min. interrupt.\nUse min. 250 ns or higher"},
         SearchMessage{"PeriodRunsPastTheLastPrescaler", "txtSearchInt", "16384000",
                       QMessageBox::Critical, "Wrong input data !"},
-        SearchMessage{"FrequencyAboveTheMaximum", "txtSearchFreq", "5000000",
-                      QMessageBox::Critical,
+        SearchMessage{"FrequencyAboveTheMaximum", "txtSearchFreq", "5000000", QMessageBox::Critical,
                       "Number input is higher than max. frequency.\nUse 16-Bit, counter in loop "
                       "or change scaler!"},
         SearchMessage{"FrequencyBelowTheMinimum", "txtSearchFreq", "10", QMessageBox::Critical,
@@ -198,9 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReliabilityMessagesTest, ResetAsksWithOkAndCancelAndCancelChangesNothing) {
   form.opFreq[8].UserClick();
   frequencyBefore = form.txtFreq.Text();
-  const SeenBox seen = OpenMessage(
-      [&] { QTest::mouseClick(Get<QPushButton>("cmdResetData"), Qt::LeftButton); },
-      QMessageBox::Cancel);
+  const SeenBox seen =
+      OpenMessage([&] { QTest::mouseClick(Get<QPushButton>("cmdResetData"), Qt::LeftButton); },
+                  QMessageBox::Cancel);
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.icon, QMessageBox::Question);
   EXPECT_EQ(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -210,9 +209,9 @@ TEST_F(ReliabilityMessagesTest, ResetAsksWithOkAndCancelAndCancelChangesNothing)
   ExpectNothingBehindReacted();
   EXPECT_EQ(form.txtFreq.Text(), "12");
 
-  const SeenBox again = OpenMessage(
-      [&] { QTest::mouseClick(Get<QPushButton>("cmdResetData"), Qt::LeftButton); },
-      QMessageBox::Ok);
+  const SeenBox again =
+      OpenMessage([&] { QTest::mouseClick(Get<QPushButton>("cmdResetData"), Qt::LeftButton); },
+                  QMessageBox::Ok);
   ASSERT_TRUE(again.seen);
   EXPECT_EQ(form.txtFreq.Text(), "4");
 }
@@ -220,8 +219,7 @@ TEST_F(ReliabilityMessagesTest, ResetAsksWithOkAndCancelAndCancelChangesNothing)
 TEST_F(ReliabilityMessagesTest, ExitAsksWithOkAndCancelAndCancelKeepsTheWindow) {
   frequencyBefore = form.txtFreq.Text();
   const SeenBox seen = OpenMessage(
-      [&] { QTest::mouseClick(Get<QPushButton>("cmdExit"), Qt::LeftButton); },
-      QMessageBox::Cancel);
+      [&] { QTest::mouseClick(Get<QPushButton>("cmdExit"), Qt::LeftButton); }, QMessageBox::Cancel);
   ASSERT_TRUE(seen.seen);
   EXPECT_EQ(seen.icon, QMessageBox::Question);
   EXPECT_EQ(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
@@ -237,7 +235,9 @@ TEST_F(ReliabilityMessagesTest, TooSmallAScreenIsCriticalWithOk) {
   frequencyBefore = form.txtFreq.Text();
   bool passed = true;
   const SeenBox seen = OpenMessage(
-      [&] { passed = app::CheckScreenResolution({1023, 768}, messages, values); },
+      [&] {
+        passed = app::CheckScreenResolution({1023, 768}, messages, values);
+      },
       QMessageBox::Ok);
   EXPECT_FALSE(passed);
   ASSERT_TRUE(seen.seen);

@@ -1,12 +1,12 @@
 // Widget tests run on Qt's offscreen platform unless the caller chose another.
 #include <QApplication>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt's own call, as POSIX setenv is missing on Windows.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

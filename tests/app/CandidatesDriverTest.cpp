@@ -1,0 +1,233 @@
+// The driver's candidates: the table printed for the wanted value in the search boxes, as text
+// and as JSON, and --apply-candidate as the dialog's "Apply".
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/Driver.h"
+#include "tests/app/JsonReader.h"
+
+namespace tw::cli {
+namespace {
+
+using testing::JsonReader;
+using testing::JsonValue;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun RunCli(std::vector<std::string> args) {
+  args.insert(args.begin(), "tickwright-cli");
+  std::vector<char*> argv;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = Run(static_cast<int>(args.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+JsonValue RunJson(std::vector<std::string> args) {
+  args.emplace_back("--json");
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::optional<JsonValue> document = JsonReader::Parse(run.out);
+  EXPECT_TRUE(document.has_value()) << "not JSON:\n" << run.out;
+  return document.value_or(JsonValue{});
+}
+
+// Two JSON values alike in type, value and members, in order.
+bool Same(const JsonValue& a, const JsonValue& b) {
+  if (a.type != b.type || a.boolean != b.boolean || a.number != b.number || a.text != b.text ||
+      a.keys != b.keys || a.items.size() != b.items.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.items.size(); ++i) {
+    if (!Same(a.items[i], b.items[i])) {
+      return false;
+    }
+  }
+  for (const std::string& key : a.keys) {
+    if (!Same(a[key], b[key])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// 20 MHz, Timer2, 1 ms typed into the period box (without SEARCH).
+const std::vector<std::string> kTimer2OneMs = {"--preset",        "10",     "--timer", "2",
+                                               "--wanted-period", "1000000"};
+
+std::vector<std::string> With(std::vector<std::string> args,
+                              std::initializer_list<std::string> more) {
+  args.insert(args.end(), more);
+  return args;
+}
+
+TEST(DriverCandidates, PrintsAnAlignedTableInTheUnitsOfTheWindow) {
+  const CliRun run = RunCli(With(kTimer2OneMs, {"--candidates"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u + 48u);
+  EXPECT_EQ(lines[0], "Candidates for 1000000 ns");
+  EXPECT_EQ(lines[1],
+            "   #  Prescaler  Postscaler  Register  Hex  Period (ns)  Frequency (Hz)   Error %"
+            "         ppm  Note");
+  EXPECT_EQ(lines[2],
+            "   1  1:4        1:5              250   FA    1,000,000        1,000.00         0"
+            "           0  SEARCH");
+  EXPECT_EQ(lines[3],
+            "   2  1:4        1:10             125   7D    1,000,000        1,000.00         0"
+            "           0");
+  // Every line is as wide as its columns, none ends in a blank.
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.back(), ' ') << line;
+  }
+}
+
+TEST(DriverCandidates, AppliesNothing) {
+  const JsonValue before = RunJson(kTimer2OneMs);
+  const JsonValue after = RunJson(With(kTimer2OneMs, {"--candidates"}));
+  EXPECT_TRUE(Same(after["controls"], before["controls"]));
+  EXPECT_EQ(after["controls"]["sl1"]["value"].number, 0);
+  EXPECT_EQ(after["controls"]["cbPre"]["text"].text, "1:1");
+  EXPECT_EQ(after["controls"]["txtSearchInt"]["text"].text, "1000000");
+  EXPECT_TRUE(after["messages"].items.empty());
+}
+
+TEST(DriverCandidates, BeyondTheRangeNamesSearchsRefusalAndTheLimits) {
+  // Timer0 at 4 MHz with Fosc/4 counts at most 65.536 ms.
+  const CliRun run = RunCli(
+      {"--fosc4", "on", "--wanted-period", "100ms", "--frequency-unit", "kHz", "--candidates"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u + 9u);
+  EXPECT_EQ(lines[0], "Candidates for 100 ms");
+  EXPECT_EQ(lines[1],
+            "SEARCH would refuse it: Number input is higher than max. interrupt. Use 16-Bit or "
+            "counter in loop!");
+  EXPECT_EQ(lines[2],
+            "  #  Prescaler  Register  Hex  Period (ms)  Frequency (kHz)   Error %         ppm  "
+            "Note");
+  EXPECT_EQ(lines[3],
+            "  1  1:256             0    0       65.536          0.01526  -34.4640  -344,640.0  "
+            "at limit");
+}
+
+TEST(DriverCandidates, WithoutAWantedValueSaysWhatToType) {
+  const CliRun run = RunCli({"--candidates"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Type a wanted period or frequency in the search boxes first.\n");
+
+  const JsonValue document = RunJson({"--candidates"});
+  EXPECT_EQ(document.keys, (std::vector<std::string>{"controls", "messages", "candidates"}));
+  EXPECT_EQ(document["candidates"].type, JsonValue::Type::Array);
+  EXPECT_TRUE(document["candidates"].items.empty());
+}
+
+TEST(DriverCandidates, JsonHasTheRowsWithTheirNumbersUnformatted) {
+  const JsonValue document = RunJson(With(kTimer2OneMs, {"--candidates"}));
+  EXPECT_EQ(document.keys, (std::vector<std::string>{"controls", "messages", "candidates"}));
+  const std::vector<JsonValue>& rows = document["candidates"].items;
+  ASSERT_EQ(rows.size(), 48u);
+  const JsonValue& best = rows[0];
+  EXPECT_EQ(best.keys,
+            (std::vector<std::string>{"row", "prescaler", "postscaler", "registerValue",
+                                      "registerHex", "periodNs", "frequencyHz", "errorPercent",
+                                      "errorPpm", "exact", "clamped", "search"}));
+  EXPECT_EQ(best["row"].number, 1);
+  EXPECT_EQ(best["prescaler"].text, "1:4");
+  EXPECT_EQ(best["postscaler"].text, "1:5");
+  EXPECT_EQ(best["registerValue"].number, 250);
+  EXPECT_EQ(best["registerHex"].text, "FA");
+  EXPECT_EQ(best["periodNs"].number, 1e6);
+  EXPECT_EQ(best["frequencyHz"].number, 1000);
+  EXPECT_EQ(best["errorPercent"].number, 0);
+  EXPECT_TRUE(best["exact"].boolean);
+  EXPECT_FALSE(best["clamped"].boolean);
+  EXPECT_TRUE(best["search"].boolean);
+
+  // 1:4 with 1:9 and 139 counts: 1,000,800 ns, 0.08 % long; the number is not rounded for show.
+  const JsonValue& third = rows[2];
+  EXPECT_EQ(third["postscaler"].text, "1:9");
+  EXPECT_NEAR(third["periodNs"].number, 1000800, 1e-6);
+  EXPECT_NEAR(third["errorPercent"].number, 0.08, 1e-12);
+  EXPECT_NEAR(third["errorPpm"].number, 800, 1e-9);
+  EXPECT_FALSE(third["search"].boolean);
+
+  // Timers without a postscaler say so.
+  const JsonValue timer0 = RunJson({"--wanted-frequency", "1kHz", "--candidates"});
+  ASSERT_FALSE(timer0["candidates"].items.empty());
+  EXPECT_EQ(timer0["candidates"].items[0]["postscaler"].type, JsonValue::Type::Null);
+}
+
+TEST(DriverCandidates, ApplyCandidateSetsTheRowAsTheDialogDoes) {
+  // Row 1 is SEARCH's pick: the same state as a SEARCH click, without its message.
+  const JsonValue applied = RunJson(With(kTimer2OneMs, {"--apply-candidate", "1"}));
+  const JsonValue searched =
+      RunJson({"--preset", "10", "--timer", "2", "--search-period", "1000000"});
+  // The search box keeps the typed value in both; the unit buttons stay at "ns".
+  EXPECT_TRUE(Same(applied["controls"], searched["controls"]));
+  EXPECT_TRUE(applied["messages"].items.empty());
+  EXPECT_EQ(applied["controls"]["cbPost"]["text"].text, "1:5");
+  EXPECT_EQ(applied["controls"]["sl1"]["value"].number, 250);
+
+  // Row 2: the other exact pair.
+  const JsonValue second = RunJson(With(kTimer2OneMs, {"--apply-candidate=2"}));
+  EXPECT_EQ(second["controls"]["cbPre"]["text"].text, "1:4");
+  EXPECT_EQ(second["controls"]["cbPost"]["text"].text, "1:10");
+  EXPECT_EQ(second["controls"]["sl1"]["value"].number, 125);
+  EXPECT_TRUE(second["messages"].items.empty());
+}
+
+TEST(DriverCandidates, ApplyCandidateRefusesWhatTheTableDoesNotHold) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {"no wanted value",
+       {"--apply-candidate", "1"},
+       "tickwright-cli: --apply-candidate 1: no candidates: type a wanted period or frequency "
+       "first\n"},
+      {"row 0", With(kTimer2OneMs, {"--apply-candidate", "0"}),
+       "tickwright-cli: --apply-candidate 0: expected a row 1..48\n"},
+      {"past the last row",
+       {"--wanted-period", "1ms", "--apply-candidate", "10"},
+       "tickwright-cli: --apply-candidate 10: expected a row 1..9\n"},
+      {"not a number",
+       {"--wanted-period", "1ms", "--apply-candidate", "first"},
+       "tickwright-cli: --apply-candidate first: expected a row 1..9\n"},
+      {"with --listing",
+       {"--candidates", "--listing"},
+       "tickwright-cli: --listing: cannot be combined with --candidates\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace tw::cli

@@ -1,0 +1,148 @@
+#include <cmath>
+#include <cstdio>
+
+#include "core/NumberFormat.h"
+#include "search/Search.h"
+#include "ui/frmCalculator.h"
+
+namespace tw::ui {
+
+namespace {
+
+constexpr const char* kNothingWanted =
+    "Type a wanted period or frequency in the search boxes first.";
+
+// The number a search box holds; its change handling keeps anything else out.
+double SearchBoxNumber(const TextBox& box) {
+  return core::ParseNumber(box.Text()).value_or(0);
+}
+
+// A box that always holds a number, read as the recalculation reads it.
+double NumberInBox(const TextBox& box) {
+  const std::optional<double> number = core::ParseNumber(box.Text());
+  return number ? *number : core::LeadingNumber(box.Text());
+}
+
+bool Wanted(const TextBox& box) {
+  // The same text comparison as SEARCH's: "0.0" is something to look for.
+  return box.Text() != "0";
+}
+
+std::string HexText(long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(value));
+  return text;
+}
+
+// An exact row shows a plain 0; any other error keeps its decimals, so that a tiny error never
+// reads as none. A "+" marks a result longer (or higher) than wanted.
+std::string ErrorText(double error, bool exact, std::string_view pattern) {
+  if (exact) {
+    return "0";
+  }
+  std::string text = core::FormatPattern(error, pattern);
+  if (error > 0 && std::isfinite(error)) {
+    text.insert(0, "+");
+  }
+  return text;
+}
+
+}  // namespace
+
+void frmCalculator::cmdCandidates_Click() {
+  if (dialogs_ != nullptr) {
+    dialogs_->ShowCandidates();
+  }
+}
+
+std::optional<search::CandidateInputs> frmCalculator::CurrentCandidateInputs() const {
+  search::CandidateInputs in;
+  if (Wanted(txtSearchInt)) {
+    in.kind = search::WantedKind::Period;
+    in.wanted = SearchBoxNumber(txtSearchInt) * search::PeriodUnitFactor(btnSearchInt.Caption());
+  } else if (Wanted(txtSearchFreq)) {
+    in.kind = search::WantedKind::Frequency;
+    in.wanted =
+        SearchBoxNumber(txtSearchFreq) * search::FrequencyUnitFactor(btnSearchHertz.Caption());
+  } else {
+    return std::nullopt;
+  }
+  in.oscillatorHz = OscillatorHz_;
+  in.foscDiv4 = chkFosc.Checked();
+  in.prescalerListSize = cbPre.ItemCount();
+  in.registerRange = core::RegisterRange(values_.CounterMode);
+  in.sliderMax = sl1.Max();
+  in.isrTimeout = NumberInBox(txtTimeout);
+  in.isrOverhead = NumberInBox(txtOverhead);
+  in.tmr0Adjust = chkTMR0.Checked();
+  in.pr2Adjust = chkPR2.Checked();
+  in.selectedPrescaler = cbPre.ListIndex() < 0 ? 0 : cbPre.ListIndex();
+  in.selectedPostscaler = cbPost.ListIndex() < 0 ? 0 : cbPost.ListIndex();
+  in.useScaler = chkUseScaler.Checked();
+  return in;
+}
+
+std::optional<search::CandidateTable> frmCalculator::ListCandidates() const {
+  const std::optional<search::CandidateInputs> in = CurrentCandidateInputs();
+  if (!in) {
+    return std::nullopt;
+  }
+  return search::ListCandidates(*in);
+}
+
+void frmCalculator::ApplyCandidate(const search::Candidate& row) {
+  if (row.prescalerIndex < 0 || row.prescalerIndex >= cbPre.ItemCount()) {
+    return;
+  }
+  // The search's own order: each list selection recalculates, the postscaler first, so that
+  // the prescaler's recalculation already finds the whole setting in place.
+  if (cbPre.ItemCount() == search::kTimer2PrescalerEntries && row.postscalerIndex >= 0 &&
+      row.postscalerIndex < cbPost.ItemCount()) {
+    cbPost.SetListIndex(row.postscalerIndex);
+  }
+  sl1.SetValue(static_cast<int>(row.registerValue));
+  cbPre.SetListIndex(row.prescalerIndex);
+  Recalculate();
+}
+
+std::string frmCalculator::CandidatesHeading() const {
+  const std::optional<search::CandidateInputs> in = CurrentCandidateInputs();
+  if (!in || !(in->wanted > 0) || !std::isfinite(in->wanted)) {
+    return kNothingWanted;
+  }
+  const bool period = in->kind == search::WantedKind::Period;
+  const TextBox& box = period ? txtSearchInt : txtSearchFreq;
+  const CommandButton& unit = period ? btnSearchInt : btnSearchHertz;
+  return "Candidates for " + core::NumberText(SearchBoxNumber(box)) + " " + unit.Caption();
+}
+
+frmCalculator::CandidateTexts frmCalculator::ShowCandidate(const search::CandidateTable& table,
+                                                           std::size_t row) const {
+  const search::Candidate& candidate = table.rows.at(row);
+  CandidateTexts texts;
+  texts.prescaler = search::ScalerText(candidate.prescalerRatio);
+  if (table.hasPostscaler) {
+    texts.postscaler = search::ScalerText(candidate.postscalerRatio);
+  }
+  texts.decimal = std::to_string(candidate.registerValue);
+  texts.hex = HexText(candidate.registerValue);
+  texts.period = core::FormatPattern(candidate.periodNs / values_.TimeDivisor, PeriodPattern());
+  texts.frequency =
+      core::FormatPattern(candidate.frequencyHz / values_.FrequencyDivisor, kFrequencyPattern);
+  texts.errorPercent = ErrorText(candidate.errorPercent, candidate.exact, "#,##0.0000");
+  texts.errorPpm = ErrorText(candidate.errorPpm, candidate.exact, "#,##0.0");
+
+  if (candidate.searchPick) {
+    texts.note = "SEARCH";
+    // The search leaves the ISR cycles and the adjustments out of its register value.
+    if (table.searchRegisterValue != candidate.registerValue) {
+      texts.note += " sets " + std::to_string(table.searchRegisterValue);
+    }
+  }
+  if (candidate.clamped) {
+    texts.note += texts.note.empty() ? "at limit" : ", at limit";
+  }
+  return texts;
+}
+
+}  // namespace tw::ui

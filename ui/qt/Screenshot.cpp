@@ -1,0 +1,120 @@
+#include "ui/qt/Screenshot.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <iostream>
+
+#include "ui/frmCalculator.h"
+#include "ui/qt/MainWindow.h"
+
+namespace tw::ui {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string PerformStep(frmCalculator& form, std::string_view step) {
+  const auto equals = step.find('=');
+  const std::string_view name = Trimmed(step.substr(0, equals));
+  const bool typed = equals != std::string_view::npos;
+  const std::string_view text = typed ? step.substr(equals + 1) : std::string_view{};
+  Control* control = form.FindControl(name);
+  if (control == nullptr) {
+    return "no control " + std::string(name);
+  }
+  bool done = false;
+  switch (control->Kind()) {
+    case ControlKind::OptionButton:
+      if (!typed && control->Usable()) {
+        static_cast<OptionButton*>(control)->UserClick();
+        done = true;
+      }
+      break;
+    case ControlKind::CheckBox:
+      done = !typed && static_cast<CheckBox*>(control)->UserClick();
+      break;
+    case ControlKind::CommandButton:
+      done = !typed && static_cast<CommandButton*>(control)->UserClick();
+      break;
+    case ControlKind::Label:
+      if (!typed) {
+        static_cast<Label*>(control)->UserClick();
+        done = true;
+      }
+      break;
+    case ControlKind::TextBox:
+      if (typed && control->Usable()) {
+        auto* box = static_cast<TextBox*>(control);
+        box->UserFocus();
+        box->UserEdit(text);
+        done = true;
+      }
+      break;
+    case ControlKind::ComboBox:
+      if (typed && control->Usable()) {
+        auto* list = static_cast<ComboBox*>(control);
+        const int index = list->Find(text);
+        if (index >= 0) {
+          list->UserSelect(index);
+          done = true;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return done ? std::string() : "cannot perform " + std::string(step);
+}
+
+}  // namespace
+
+std::string PerformSteps(frmCalculator& form, std::string_view steps) {
+  while (!steps.empty()) {
+    const auto end = steps.find(';');
+    const std::string_view step = Trimmed(steps.substr(0, end));
+    steps = end == std::string_view::npos ? std::string_view{} : steps.substr(end + 1);
+    if (step.empty()) {
+      continue;
+    }
+    if (std::string failed = PerformStep(form, step); !failed.empty()) {
+      return failed;
+    }
+  }
+  return {};
+}
+
+bool ScheduleScreenshot(MainWindow& window) {
+  const QString picture = qEnvironmentVariable("TICKWRIGHT_SCREENSHOT");
+  if (picture.isEmpty()) {
+    return false;
+  }
+  const std::string steps = qEnvironmentVariable("TICKWRIGHT_SCREENSHOT_ACTIONS").toStdString();
+  // Each pause lets the window lay itself out and paint, as it does between the user's actions.
+  constexpr int kSettleMs = 200;
+  QTimer::singleShot(kSettleMs, &window, [&window, picture, steps] {
+    if (const std::string failed = PerformSteps(window.Form(), steps); !failed.empty()) {
+      std::cerr << "tickwright: " << failed << '\n';
+      QApplication::exit(1);
+      return;
+    }
+    window.SyncWidgets();
+    QTimer::singleShot(kSettleMs, &window, [&window, picture] {
+      window.SyncWidgets();
+      const bool saved = window.grab().save(picture);
+      if (!saved) {
+        std::cerr << "tickwright: cannot save " << picture.toStdString() << '\n';
+      }
+      QApplication::exit(saved ? 0 : 1);
+    });
+  });
+  return true;
+}
+
+}  // namespace tw::ui
