@@ -195,7 +195,8 @@ TEST_P(CandidatesWithAdjustment, CountTheAdjustedRegister) {
   CandidateInputs in = PeriodAt(c.machine, c.wantedNs);
   in.tmr0Adjust = c.tmr0Adjust;
   in.pr2Adjust = c.pr2Adjust;
-  const Candidate& row = RowOf(ListCandidates(in), c.prescalerIndex, c.postscalerIndex);
+  const CandidateTable table = ListCandidates(in);
+  const Candidate& row = RowOf(table, c.prescalerIndex, c.postscalerIndex);
   EXPECT_EQ(row.registerValue, c.registerValue);
   EXPECT_EQ(row.exact, c.exact);
   EXPECT_EQ(row.clamped, c.clamped);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -57,7 +58,8 @@ class Shown {
 
 // Holds the layout of a widget's window while a user action on the widget runs. The handling
 // of one action can hide and show many widgets, and Qt lays out the whole window again at every
-// show; held, the window is laid out once, when the action is over.
+// show; held, the window is laid out once, at the next turn of the event loop (as Qt lays out
+// any other change), where a request that came while it was held is asked again.
 class LayoutHold {
  public:
   explicit LayoutHold(QWidget* widget) {
@@ -70,7 +72,7 @@ class LayoutHold {
   ~LayoutHold() {
     if (!layout_.isNull()) {
       layout_->setEnabled(true);
-      layout_->activate();
+      QCoreApplication::postEvent(layout_->parentWidget(), new QEvent(QEvent::LayoutRequest));
     }
   }
   LayoutHold(const LayoutHold&) = delete;

@@ -46,7 +46,6 @@ class BindingTest : public ::testing::Test {
 
   QWidget window_;
   QVBoxLayout* layout_ = new QVBoxLayout(&window_);
-  Binding binding_;
 };
 
 TEST_F(BindingTest, RadioClickRunsTheClickOnceAndTheGroupFollows) {
@@ -61,8 +60,9 @@ TEST_F(BindingTest, RadioClickRunsTheClickOnceAndTheGroupFollows) {
   firstClicks = 0;
   auto* firstRadio = Add(new QRadioButton);
   auto* secondRadio = Add(new QRadioButton);
-  binding_.Bind(first, *firstRadio);
-  binding_.Bind(second, *secondRadio);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(first, *firstRadio);
+  binding.Bind(second, *secondRadio);
   Show();
   EXPECT_EQ(secondRadio->text(), "Second");
   EXPECT_TRUE(firstRadio->isChecked());
@@ -87,8 +87,9 @@ TEST_F(BindingTest, RadioShowsSelectionAndBoldSetFromCode) {
   OptionButton second("second", "Second", group);
   auto* firstRadio = Add(new QRadioButton);
   auto* secondRadio = Add(new QRadioButton);
-  binding_.Bind(first, *firstRadio);
-  binding_.Bind(second, *secondRadio);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(first, *firstRadio);
+  binding.Bind(second, *secondRadio);
   second.SetValue(true);
   second.SetBold(true);
   EXPECT_TRUE(secondRadio->isChecked());
@@ -105,7 +106,8 @@ TEST_F(BindingTest, SliderSetFromCodeRunsNothingButAKeyMoveDoes) {
   int moves = 0;
   model.OnUserMove = [&] { ++moves; };
   auto* slider = Add(new RangeSlider);
-  binding_.Bind(model, *slider);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *slider);
   Show();
   EXPECT_EQ(slider->maximum(), 10);
 
@@ -128,7 +130,8 @@ TEST_F(BindingTest, SliderFollowsAHandlerThatMovesItElsewhere) {
   // A handler that snaps every move to a multiple of ten.
   model.OnUserMove = [&] { model.SetValue(model.Value() / 10 * 10); };
   auto* slider = Add(new QSlider(Qt::Horizontal));
-  binding_.Bind(model, *slider);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *slider);
   Show();
   slider->setFocus();
   QTest::keyClick(slider, Qt::Key_PageUp);  // page step 10
@@ -145,7 +148,8 @@ TEST_F(BindingTest, ComboSelectionFromCodeRunsTheClickEvenForTheSameEntry) {
   int clicks = 0;
   model.OnClick = [&] { ++clicks; };
   auto* combo = Add(new QComboBox);
-  binding_.Bind(model, *combo);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *combo);
   Show();
   ASSERT_EQ(combo->count(), 3);
   EXPECT_EQ(combo->itemText(2), "1:4");
@@ -172,7 +176,8 @@ TEST_F(BindingTest, ComboShowsTheHighlightColour) {
   ComboBox model("list");
   model.AddItem("1:1");
   auto* combo = Add(new QComboBox);
-  binding_.Bind(model, *combo);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *combo);
   const QColor normal = combo->palette().color(QPalette::Button);
   model.SetBack(BackColor::Yellow);
   EXPECT_EQ(combo->palette().color(QPalette::Button), QColor(255, 255, 0));
@@ -185,7 +190,8 @@ TEST_F(BindingTest, CheckBoxClickTogglesTheControlOnce) {
   int clicks = 0;
   model.OnClick = [&] { ++clicks; };
   auto* check = Add(new QCheckBox);
-  binding_.Bind(model, *check);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *check);
   Show();
   ClickIndicator(check);
   EXPECT_EQ(clicks, 1);
@@ -203,7 +209,8 @@ TEST_F(BindingTest, CheckBoxFollowsAHandlerThatUndoesTheClick) {
   CheckBox model("check", "Check");
   model.OnClick = [&] { model.SetValue(0); };
   auto* check = Add(new QCheckBox);
-  binding_.Bind(model, *check);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *check);
   Show();
   ClickIndicator(check);
   EXPECT_EQ(model.Value(), 0);
@@ -222,7 +229,8 @@ TEST_F(BindingTest, TypingIsAUserEditAndTheBoxShowsWhatTheHandlingMadeOfIt) {
     }
   };
   auto* edit = Add(new QLineEdit);
-  binding_.Bind(model, *edit);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *edit);
   Show();
   EXPECT_EQ(edit->text(), "1");
   EXPECT_EQ(edit->maxLength(), 4);
@@ -250,7 +258,8 @@ TEST_F(BindingTest, FocusArrivalRunsTheHandlingAndShowsItsSelection) {
   model.OnGotFocus = [&] { model.SelectAll(); };
   auto* edit = Add(new QLineEdit);
   auto* other = Add(new QLineEdit);
-  binding_.Bind(model, *edit);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *edit);
   Show();
   window_.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -266,7 +275,8 @@ TEST_F(BindingTest, TabClickSelectsTheTabAndCodeSelectsItToo) {
   int clicks = 0;
   model.OnClick = [&] { ++clicks; };
   auto* tabs = Add(new QTabBar);
-  binding_.Bind(model, *tabs);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *tabs);
   Show();
   ASSERT_EQ(tabs->count(), 3);
   EXPECT_EQ(tabs->tabText(2), "C");
@@ -290,7 +300,8 @@ TEST_F(BindingTest, TabBarFollowsAHandlerThatSelectsAnotherTab) {
     }
   };
   auto* tabs = Add(new QTabBar);
-  binding_.Bind(model, *tabs);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *tabs);
   Show();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
   QTest::qWait(20);
@@ -303,7 +314,8 @@ TEST_F(BindingTest, LabelShowsItsCaptionAndAClickLabelTakesClicksAndKeys) {
   int clicks = 0;
   model.OnClick = [&] { ++clicks; };
   auto* label = Add(new ClickLabel);
-  binding_.Bind(model, *label);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *label);
   Show();
   EXPECT_EQ(label->text(), "ns");
   EXPECT_EQ(label->focusPolicy(), Qt::StrongFocus);
@@ -322,7 +334,8 @@ TEST_F(BindingTest, DesignedBoldStaysWhenTheControlIsNotBold) {
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
-  binding_.Bind(model, *label);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *label);
   model.SetCaption("other");
   EXPECT_TRUE(label->font().bold());
 }
@@ -333,7 +346,8 @@ TEST_F(BindingTest, VisibleEnabledAndToolTipFollowTheControl) {
   int clicks = 0;
   model.OnClick = [&] { ++clicks; };
   auto* button = Add(new QPushButton);
-  binding_.Bind(model, *button);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *button);
   Show();
   EXPECT_EQ(button->text(), "&Info");
   EXPECT_EQ(button->toolTip(), "Shows the details");
@@ -354,7 +368,8 @@ TEST_F(BindingTest, ControlHiddenBeforeTheWindowIsShownStaysHidden) {
   Frame model("frame", "Frame");
   model.SetVisible(false);
   auto* frame = Add(new QGroupBox);
-  binding_.Bind(model, *frame);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *frame);
   Show();
   EXPECT_FALSE(frame->isVisible());
   EXPECT_EQ(frame->title(), "Frame");
@@ -367,7 +382,8 @@ TEST_F(BindingTest, ListingShowsTheLastTextOfEachTurnOfTheEventLoop) {
   model.SetMultiLine(true);
   model.SetLocked(true);
   auto* listing = Add(new QPlainTextEdit);
-  binding_.Bind(model, *listing);
+  Binding binding;  // after the controls it binds, so it lets go of them first
+  binding.Bind(model, *listing);
   Show();
   EXPECT_TRUE(listing->isReadOnly());
   EXPECT_TRUE(listing->textInteractionFlags() & Qt::TextSelectableByKeyboard);
@@ -380,7 +396,7 @@ TEST_F(BindingTest, ListingShowsTheLastTextOfEachTurnOfTheEventLoop) {
   EXPECT_EQ(listing->document()->blockCount(), 2);
 
   model.SetText("third");
-  binding_.SyncAll();
+  binding.SyncAll();
   EXPECT_EQ(listing->toPlainText(), "third");
 }
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Takes the pictures of the main window in docs/ with the window program itself, on a virtual
+# X screen (xvfb-run, package xvfb): at its defaults at 1x and at 2x (Qt's scaling on a screen of
+# 2560 x 2048), and after the search of the README (1 ms on Timer2 at 20 MHz).
+#
+# usage: tools/screenshots.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+program=${1:-build}/app/tickwright
+if [ ! -x "$program" ]; then
+  echo "screenshots: no $program; build the window program first" >&2
+  exit 1
+fi
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "screenshots: xvfb-run is missing (Debian package xvfb)" >&2
+  exit 1
+fi
+
+shoot() {  # shoot WIDTHxHEIGHT FILE [VAR=VALUE...]
+  local screen=$1 file=$2
+  shift 2
+  xvfb-run -a -s "-screen 0 ${screen}x24" \
+    env QT_QPA_PLATFORM=xcb TICKWRIGHT_SCREENSHOT="$file" "$@" "$program"
+  echo "docs: $file"
+}
+
+shoot 1280x1024 docs/screenshot.png
+shoot 2560x2048 docs/screenshot@2x.png QT_SCALE_FACTOR=2
+shoot 1280x1024 docs/screenshot-search.png \
+  "TICKWRIGHT_SCREENSHOT_ACTIONS=opFreq(10);opTmr(2);btnSearchInt;btnSearchInt;txtSearchInt=1;cmdSearch"
