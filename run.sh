@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 tools/setup.sh
-exec build/app/tickwright "$@"
+exec build/tickwright "$@"

@@ -6,7 +6,7 @@
 # usage: tools/screenshots.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-program=${1:-build}/app/tickwright
+program=${1:-build}/tickwright
 if [ ! -x "$program" ]; then
   echo "screenshots: no $program; build the window program first" >&2
   exit 1

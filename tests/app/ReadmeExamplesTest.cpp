@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kPrompt = "$ build/app/tickwright-cli";
+constexpr const char* kPrompt = "$ build/tickwright-cli";
 
 struct Example {
   std::string command;  // as typed after the prompt, continuation lines joined
@@ -145,7 +145,7 @@ TEST_P(ReadmeExampleTest, PrintsWhatTheReadmeShows) {
   if (command.find("| jq") != std::string::npos && Output("command -v jq").empty()) {
     GTEST_SKIP() << "jq is not installed";
   }
-  const std::string program = "build/app/tickwright-cli";
+  const std::string program = "build/tickwright-cli";
   command.replace(command.find(program), program.size(), std::string("'") + TW_CLI_PATH + "'");
   ASSERT_TRUE(std::ifstream(TW_CLI_PATH).good()) << "build tickwright-cli first: " << TW_CLI_PATH;
   std::vector<std::string> out = Lines(Output(command));

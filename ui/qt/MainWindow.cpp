@@ -8,15 +8,18 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -141,6 +144,41 @@ L* FrameLayout(QWidget* frame) {
   layout->setSpacing(4);
   return layout;
 }
+
+// The arrow of a step button, drawn by the style whenever the button is painted. The style's
+// standard arrow icons look up the desktop's icon theme on disk first, which took longer than
+// building all the rest of the window.
+class ArrowIcon : public QIconEngine {
+ public:
+  explicit ArrowIcon(QStyle::PrimitiveElement arrow) : arrow_(arrow) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    QStyleOption option;
+    option.rect = rect;
+    option.palette = QApplication::palette();
+    option.state = mode == QIcon::Disabled ? QStyle::State_None : QStyle::State_Enabled;
+    if (mode == QIcon::Disabled) {
+      option.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    QApplication::style()->drawPrimitive(arrow_, &option, painter);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override {
+    QPixmap pixmap(size * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(&painter, QRect(QPoint(), size), mode, state);
+    return pixmap;
+  }
+  QIconEngine* clone() const override { return new ArrowIcon(arrow_); }
+
+ private:
+  QStyle::PrimitiveElement arrow_;
+};
 
 // The four listings, one above the other over the whole area, the selected tab's on top. They
 // lie in no layout and each always has its size, so that a change of tab shows one and hides
@@ -353,8 +391,8 @@ QLayout* MainWindow::PreloadBand() {
   auto* slide = new QHBoxLayout;
   QPushButton* down = NewButton(form_.cmdL, fonts_.base);
   QPushButton* up = NewButton(form_.cmdR, fonts_.base);
-  down->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-  up->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  down->setIcon(QIcon(new ArrowIcon(QStyle::PE_IndicatorArrowLeft)));
+  up->setIcon(QIcon(new ArrowIcon(QStyle::PE_IndicatorArrowRight)));
   down->setAccessibleName(QStringLiteral("Preload down"));
   up->setAccessibleName(QStringLiteral("Preload up"));
   auto* slider = new RangeSlider;
@@ -492,8 +530,8 @@ QLayout* MainWindow::SearchBand() {
   search->setTitleColor(kDarkBlue);
   auto* line = FrameLayout<QHBoxLayout>(search);
   // "All candidates..." under "SEARCH": beside it the band would not fit 1024 pixels.
-  line->addLayout(Column({NewButton(form_.cmdSearch, fonts_.bold9),
-                          NewButton(form_.cmdCandidates, fonts_.base)}));
+  line->addLayout(Column(
+      {NewButton(form_.cmdSearch, fonts_.bold9), NewButton(form_.cmdCandidates, fonts_.base)}));
   line->addSpacing(6);
   line->addWidget(NewBox(form_.txtSearchInt, fonts_.search, "8888888", true), 1);
   QPushButton* periodUnit = NewButton(form_.btnSearchInt, fonts_.search);

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and measures everything docs/BENCHMARKS.md reports, each figure
+# next to its reference taken in the same run:
+#   1. the control model: recalculation, user actions, search, patterns, listings (Google Benchmark)
+#   2. the same user actions through the Qt window on the offscreen platform
+#   3. tickwright-cli --json as a whole process, beside tickwright-cli --version (hyperfine)
+#   4. the window program's start to its mapped and first painted window and its peak memory,
+#      beside qt_baseline_full and qt_baseline_empty (the startup kit in ../shared/perf)
+#   5. what the window program does while idle (strace and perf over 2 s), beside the baseline
+# Results go to $BENCH_OUT (default build-bench/bench-results), with summary.md.
+#
+# Environment: BUILD_DIR (build-bench), BENCH_OUT, PERF_KIT (../shared/perf), REPS (10: repetitions
+# of each benchmark), STARTUP_RUNS (20). The test suite never runs this.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+ROOT=$(pwd)
+
+BUILD_DIR=${BUILD_DIR:-build-bench}
+OUT=${BENCH_OUT:-$BUILD_DIR/bench-results}
+PERF_KIT=${PERF_KIT:-../shared/perf}
+REPS=${REPS:-10}
+STARTUP_RUNS=${STARTUP_RUNS:-20}
+
+# What the measurements need beyond the build (tools/setup.sh installs the build's own needs).
+PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libbenchmark-dev hyperfine xvfb libx11-dev
+          libxdamage-dev strace python3)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  echo "bench: installing ${missing[*]}" >&2
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >&2
+fi
+if [ ! -x "$PERF_KIT/startup.sh" ]; then
+  echo "bench: the startup kit is not at $PERF_KIT (set PERF_KIT)" >&2
+  exit 2
+fi
+
+mkdir -p "$OUT"
+step() { printf '\n== %s\n' "$*" >&2; }
+
+step "build ($BUILD_DIR, Release)"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DTICKWRIGHT_GUI=ON -DTICKWRIGHT_BENCH=ON \
+  >/dev/null
+cmake --build "$BUILD_DIR" --target tw_bench_model tw_bench_qt tickwright tickwright-cli \
+  --parallel "$(nproc 2>/dev/null || echo 2)"
+BENCH_DIR=$BUILD_DIR/bench
+CLI=$BUILD_DIR/tickwright-cli
+GUI=$BUILD_DIR/tickwright
+BASELINE=$BUILD_DIR/perf-baseline
+cmake -S "$PERF_KIT/baseline" -B "$BASELINE" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BASELINE" --parallel "$(nproc 2>/dev/null || echo 2)" >/dev/null
+
+step "machine"
+{
+  echo "date: $(date -u +%Y-%m-%dT%H:%M:%SZ)"
+  echo "nproc: $(nproc)"
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "kernel: $(uname -sr)"
+  echo "compiler: $(c++ --version | head -n 1)"
+  echo "qt: $(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null)"
+  echo "google benchmark: $(dpkg-query -W -f='${Version}' libbenchmark-dev 2>/dev/null)"
+  echo "commit: $(git rev-parse --short HEAD 2>/dev/null || echo unknown)$(git diff --quiet 2>/dev/null || echo ' (with local changes)')"
+  echo
+  lscpu
+} >"$OUT/machine.txt"
+grep -E '^(Model name|CPU\(s\)|Thread|Core|Socket)' "$OUT/machine.txt" >&2 || true
+
+GBENCH_ARGS=(--benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true
+             --benchmark_out_format=json)
+
+step "control model (Google Benchmark, $REPS repetitions)"
+"$BENCH_DIR/tw_bench_model" "${GBENCH_ARGS[@]}" --benchmark_out="$OUT/model.json"
+
+step "Qt window, offscreen ($REPS repetitions)"
+# The offscreen platform warns about every window it cannot size by hints; nothing else is lost.
+QT_QPA_PLATFORM=offscreen "$BENCH_DIR/tw_bench_qt" "${GBENCH_ARGS[@]}" \
+  --benchmark_out="$OUT/qt.json" 2> >(grep -v 'propagateSizeHints' >&2)
+
+step "tickwright-cli --json, whole process (hyperfine)"
+ACTIONS=(--preset 10 --timer 1 --prescaler 1:8 --preload 3036 --isr-overhead 20 --lang mikroC
+         --search-period 10ms)
+hyperfine -N --warmup 20 --runs 300 --export-json "$OUT/cli.json" \
+  -n "tickwright-cli --version" "$CLI --version" \
+  -n "tickwright-cli ACTIONS --json" "$CLI ${ACTIONS[*]} --json" \
+  -n "tickwright-cli --json" "$CLI --json"
+echo "ACTIONS = ${ACTIONS[*]}" >"$OUT/cli-actions.txt"
+
+step "window program start, beside qt_baseline_full ($STARTUP_RUNS runs each, interleaved)"
+mkdir -p "$BUILD_DIR/perf-cache"
+# The window program does not quit by itself: every command is killed 300 ms after its map, the
+# baseline too, so that all are measured alike.
+PERF_CACHE_DIR=$BUILD_DIR/perf-cache "$PERF_KIT/startup.sh" -n "$STARTUP_RUNS" -w 2 -s 300 \
+  --raw "$OUT/startup.tsv" \
+  "$BASELINE/qt_baseline_full" ::: "$GUI" ::: "$BASELINE/qt_baseline_empty" |
+  tee "$OUT/startup.txt" | grep -v '^round'
+
+step "idle: 2 s after start, beside qt_baseline_full"
+XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
+XVFB=$!
+trap 'kill "$XVFB" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+for _ in $(seq 100); do
+  if [ -s "$displayfile" ]; then break; fi
+  sleep 0.1
+done
+display=$(head -n 1 "$displayfile")
+: >"$OUT/idle.txt"
+for program in "$BASELINE/qt_baseline_full" "$GUI"; do
+  DISPLAY=:$display QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+  pid=$!
+  # Started, mapped, painted and settled well before the 2 s that count.
+  sleep 1.5
+  {
+    echo "### $(basename "$program")"
+    timeout -s INT 2 strace -f -c -p "$pid" 2>&1 || true
+    if command -v perf >/dev/null 2>&1; then
+      perf stat -e task-clock,context-switches,cpu-migrations -p "$pid" -- sleep 2 2>&1 || true
+    fi
+  } >>"$OUT/idle.txt"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+done
+grep -E '^###|total|task-clock|context-switches' "$OUT/idle.txt" >&2 || true
+
+step "summary"
+python3 tools/bench_report.py "$OUT" >"$OUT/summary.md"
+cat "$OUT/summary.md"
+echo >&2
+echo "bench: results in $OUT (summary.md; raw: model.json qt.json cli.json startup.tsv idle.txt)" >&2

@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Turns the raw results of tools/bench.sh into the tables of docs/BENCHMARKS.md.
+
+Usage: bench_report.py RESULTS_DIR  (prints Markdown)
+
+Every figure is a median and stands beside a reference measured in the same run: the model's
+actions beside one recalculation, the Qt window's beside the same action on the bare model,
+the driver beside its own --version, the window program beside qt_baseline_full.
+"""
+
+import json
+import re
+import statistics
+import sys
+from pathlib import Path
+
+MODEL_ACTION_BUDGET_US = 50
+RECALC_BUDGET_US = 10
+QT_ACTION_BUDGET_US = 1000
+CLI_BUDGET_MS = 10
+STARTUP_RATIO_BUDGET = 1.15
+RSS_BUDGET_MIB = 5
+
+
+def medians(path):
+    """name -> median real time in µs, from a Google Benchmark JSON file with aggregates."""
+    data = json.loads(Path(path).read_text())
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+    result = {}
+    for bench in data["benchmarks"]:
+        if bench.get("aggregate_name") != "median":
+            continue
+        name = re.sub(r"/manual_time$", "", bench["run_name"])
+        entry = {"us": bench["real_time"] * scale[bench["time_unit"]]}
+        for counter in ("paints", "kpx"):
+            if counter in bench:
+                entry[counter] = bench[counter]
+        result[name] = entry
+    return result
+
+
+def us(value):
+    return f"{value:,.2f} µs" if value < 10 else f"{value:,.1f} µs" if value < 100 else f"{value:,.0f} µs"
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+def model_tables(model, out):
+    recalc = model["BM_Recalculate_DefaultsPreloadChanged"]["us"]
+    print("### Recalculation (control model)\n", file=out)
+    print("| benchmark | median | target | |", file=out)
+    print("| --- | --- | --- | --- |", file=out)
+    for name, label in (
+        ("BM_Recalculate_DefaultsPreloadChanged",
+         "`Recalculate` + `TextOutput`, defaults, preload changed (all results and listings change)"),
+        ("BM_Recalculate_Defaults", "`Recalculate` + `TextOutput`, defaults, nothing changed"),
+        ("BM_TextOutput_Defaults", "`TextOutput` alone, nothing changed"),
+    ):
+        value = model[name]["us"]
+        print(f"| {label} | {us(value)} | < {RECALC_BUDGET_US} µs | {verdict(value < RECALC_BUDGET_US)} |",
+              file=out)
+    print(f"| start of a session (loading, defaults, first recalculation) | "
+          f"{us(model['BM_SessionStart']['us'])} | – | |\n", file=out)
+
+    print("### User actions through the control model (cascades included)\n", file=out)
+    print(f"Reference: one recalculation with changed results, {us(recalc)}, in the same run.\n",
+          file=out)
+    print("| action | median | in recalculations | target | |", file=out)
+    print("| --- | --- | --- | --- | --- |", file=out)
+    for name, entry in model.items():
+        if not name.startswith("BM_UserAction/"):
+            continue
+        value = entry["us"]
+        print(f"| {name.removeprefix('BM_UserAction/')} | {us(value)} | {value / recalc:.1f} | "
+              f"< {MODEL_ACTION_BUDGET_US} µs | {verdict(value < MODEL_ACTION_BUDGET_US)} |", file=out)
+    print("", file=out)
+
+    print("### Pure modules\n", file=out)
+    print("| benchmark | median |", file=out)
+    print("| --- | --- |", file=out)
+    for name, entry in model.items():
+        if name.startswith(("BM_SearchByPeriod", "BM_FormatPattern", "BM_BuildListings")):
+            print(f"| {name} | {us(entry['us'])} |", file=out)
+    print("", file=out)
+
+
+def qt_table(qt, model, out):
+    print("### The same actions through the Qt window (offscreen platform)\n", file=out)
+    print("*updated*: from the action on the widget until every widget shows the new state and the "
+          "listing in view holds its new text; *repainted*: also the turn of the event loop that "
+          "lays out and repaints the window. The reference is the same action on the bare model in "
+          "the same run (model column, from the model benchmark).\n", file=out)
+    print("| action | model | updated | updated / model | repainted | widgets repainted | area (kpx) "
+          "| target (updated) | |", file=out)
+    print("| --- | --- | --- | --- | --- | --- | --- | --- | --- |", file=out)
+    for name, entry in qt.items():
+        match = re.match(r"BM_QtUserAction/(.*)/updated$", name)
+        if not match:
+            continue
+        action = match.group(1)
+        updated = entry["us"]
+        repainted = qt.get(f"BM_QtUserAction/{action}/repainted", {})
+        bare = model.get(f"BM_UserAction/{action}", {}).get("us")
+        ratio = f"{updated / bare:.0f}" if bare else "–"
+        print(f"| {action} | {us(bare) if bare else '–'} | {us(updated)} | {ratio} | "
+              f"{us(repainted['us']) if repainted else '–'} | {repainted.get('paints', 0):.0f} | "
+              f"{repainted.get('kpx', 0):.0f} | < {QT_ACTION_BUDGET_US} µs | "
+              f"{verdict(updated < QT_ACTION_BUDGET_US)} |", file=out)
+    if "BM_QtWindowStart/iterations:20" in qt:
+        print(f"\nBuilding, loading and showing the window in the process, to its first paint "
+              f"(offscreen): {qt['BM_QtWindowStart/iterations:20']['us'] / 1000:.1f} ms.", file=out)
+    print("", file=out)
+
+
+def cli_table(path, actions, out):
+    data = json.loads(Path(path).read_text())["results"]
+    ref = statistics.median(data[0]["times"]) * 1000
+    print("### tickwright-cli, whole process (hyperfine)\n", file=out)
+    print(f"ACTIONS: `{actions}`\n", file=out)
+    print("| command | median | min | ratio to --version | target | |", file=out)
+    print("| --- | --- | --- | --- | --- | --- |", file=out)
+    for result in data:
+        median = statistics.median(result["times"]) * 1000
+        target = result["command"] != data[0]["command"]
+        print(f"| `{result['command']}` | {median:.2f} ms | {min(result['times']) * 1000:.2f} ms | "
+              f"{median / ref:.2f} | {'< %d ms' % CLI_BUDGET_MS if target else 'reference'} | "
+              f"{verdict(median < CLI_BUDGET_MS) if target else ''} |", file=out)
+    print("", file=out)
+
+
+def startup_table(path, out):
+    rows = [line.rstrip("\n").split("\t") for line in Path(path).read_text().splitlines()]
+    header, rows = rows[0], rows[1:]
+    col = {name: i for i, name in enumerate(header)}
+    by_cmd = {}
+    for row in rows:
+        if row[col["status"]] != "ok":
+            continue
+        by_cmd.setdefault(row[col["cmd"]], []).append(row)
+
+    def median_of(cmd, metric):
+        values = [float(r[col[metric]]) for r in by_cmd[cmd] if r[col[metric]] not in ("-", "")]
+        return statistics.median(values) if values else float("nan")
+
+    names = {cmd: Path(rs[0][col["command"]].split()[0]).name for cmd, rs in by_cmd.items()}
+    ref = "1"
+    print("### The window program's start (X11 under Xvfb, startup.sh)\n", file=out)
+    print("| program | runs | map ms | paint ms | peak RSS MiB | CPU ms | map ratio | paint ratio "
+          "| RSS above baseline |", file=out)
+    print("| --- | --- | --- | --- | --- | --- | --- | --- | --- |", file=out)
+    ref_map, ref_paint = median_of(ref, "map_ms"), median_of(ref, "paint_ms")
+    ref_rss = median_of(ref, "rss_kb") / 1024
+    verdicts = {}
+    for cmd in sorted(by_cmd, key=int):
+        map_ms, paint_ms = median_of(cmd, "map_ms"), median_of(cmd, "paint_ms")
+        rss = median_of(cmd, "rss_kb") / 1024
+        print(f"| {names[cmd]} | {len(by_cmd[cmd])} | {map_ms:.1f} | {paint_ms:.1f} | {rss:.1f} | "
+              f"{median_of(cmd, 'cpu_ms'):.1f} | {map_ms / ref_map:.2f} | {paint_ms / ref_paint:.2f} "
+              f"| {rss - ref_rss:+.1f} MiB |", file=out)
+        if names[cmd] == "tickwright":
+            verdicts = {
+                "map": map_ms / ref_map <= STARTUP_RATIO_BUDGET,
+                "paint": paint_ms / ref_paint <= STARTUP_RATIO_BUDGET,
+                "rss": rss - ref_rss <= RSS_BUDGET_MIB,
+            }
+    if verdicts:
+        print(f"\nTargets for tickwright: map ratio ≤ {STARTUP_RATIO_BUDGET}: "
+              f"{verdict(verdicts['map'])}; paint ratio ≤ {STARTUP_RATIO_BUDGET}: "
+              f"{verdict(verdicts['paint'])}; peak RSS ≤ baseline + {RSS_BUDGET_MIB} MiB: "
+              f"{verdict(verdicts['rss'])}.", file=out)
+    print("", file=out)
+
+
+def idle_table(path, out):
+    text = Path(path).read_text()
+    print("### Idle, 2 s after start (strace -f -c, perf stat)\n", file=out)
+    print("| program | system calls in 2 s | CPU time (task-clock) | context switches |", file=out)
+    print("| --- | --- | --- | --- |", file=out)
+    for block in text.split("### ")[1:]:
+        name = block.splitlines()[0].strip()
+        total = re.search(r"^[\s\d.]+\s+(\d+)\s+(?:\d+\s+)?total$", block, re.M)
+        calls = total.group(1) if total else "0"
+        # perf counts nothing at all for threads that were never scheduled in the interval.
+        clock = re.search(r"(\S+)\s+msec task-clock", block)
+        switches = re.search(r"(\S+)\s+context-switches", block)
+
+        def shown(match, unit=""):
+            if not match:
+                return "–"
+            return "0 (never ran)" if match.group(1) == "<not" else match.group(1) + unit
+
+        threads = len(re.findall(r"^strace: Process \d+ detached", block, re.M))
+        print(f"| {name} ({threads} threads) | {calls} | {shown(clock, ' ms')} | {shown(switches)} |",
+              file=out)
+    print("", file=out)
+
+
+def main():
+    results = Path(sys.argv[1])
+    out = sys.stdout
+    machine = (results / "machine.txt").read_text().splitlines()
+    model_name = next((l.split(":", 1)[1].strip() for l in machine if l.startswith("Model name")), "?")
+    print(f"Run of {next(l for l in machine if l.startswith('date:'))[6:]} on {model_name}, "
+          f"nproc {next(l for l in machine if l.startswith('nproc:'))[7:]}, "
+          f"load average {next(l for l in machine if l.startswith('load average:'))[14:]} at the start, "
+          f"{next(l for l in machine if l.startswith('commit:'))}.\n", file=out)
+    model = medians(results / "model.json")
+    model_tables(model, out)
+    if (results / "qt.json").exists():
+        qt_table(medians(results / "qt.json"), model, out)
+    if (results / "cli.json").exists():
+        actions = (results / "cli-actions.txt").read_text().split("=", 1)[1].strip()
+        cli_table(results / "cli.json", actions, out)
+    if (results / "startup.tsv").exists():
+        startup_table(results / "startup.tsv", out)
+    if (results / "idle.txt").exists():
+        idle_table(results / "idle.txt", out)
+
+
+if __name__ == "__main__":
+    main()
