@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -69,22 +67,6 @@ void AppendColumns(std::string& out, const std::vector<Column>& columns, std::si
   }
 }
 
-// A number as JSON writes it: plain decimals where they are short enough, the exponent form
-// otherwise, null for what JSON cannot hold.
-void AppendJsonNumber(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char buffer[400];
-  const double size = std::fabs(value);
-  const bool plain = size == 0 || (size >= 1e-6 && size < 1e21);
-  const auto result =
-      plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-            : std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
-
 }  // namespace
 
 std::string BuildCandidatesText(const Session& session) {
@@ -139,36 +121,24 @@ void AppendCandidatesJson(std::string& out, const Session& session) {
   for (std::size_t i = 0; i < table->rows.size(); ++i) {
     const search::Candidate& row = table->rows[i];
     const frmCalculator::CandidateTexts texts = form.ShowCandidate(*table, i);
-    out += i == 0 ? "\n{" : ",\n{";
-    out += "\"row\": ";
-    AppendJsonInt(out, static_cast<long long>(i) + 1);
-    out += ", \"prescaler\": ";
-    AppendJsonString(out, texts.prescaler);
-    out += ", \"postscaler\": ";
+    out += i == 0 ? "\n" : ",\n";
+    JsonObject json(out);
+    json.Int("row", static_cast<long long>(i) + 1);
+    json.Text("prescaler", texts.prescaler);
     if (table->hasPostscaler) {
-      AppendJsonString(out, texts.postscaler);
+      json.Text("postscaler", texts.postscaler);
     } else {
-      out += "null";
+      json.Null("postscaler");
     }
-    out += ", \"registerValue\": ";
-    AppendJsonInt(out, row.registerValue);
-    out += ", \"registerHex\": ";
-    AppendJsonString(out, texts.hex);
-    out += ", \"periodNs\": ";
-    AppendJsonNumber(out, row.periodNs);
-    out += ", \"frequencyHz\": ";
-    AppendJsonNumber(out, row.frequencyHz);
-    out += ", \"errorPercent\": ";
-    AppendJsonNumber(out, row.errorPercent);
-    out += ", \"errorPpm\": ";
-    AppendJsonNumber(out, row.errorPpm);
-    out += ", \"exact\": ";
-    AppendJsonBool(out, row.exact);
-    out += ", \"clamped\": ";
-    AppendJsonBool(out, row.clamped);
-    out += ", \"search\": ";
-    AppendJsonBool(out, row.searchPick);
-    out += '}';
+    json.Int("registerValue", row.registerValue);
+    json.Text("registerHex", texts.hex);
+    json.Number("periodNs", row.periodNs);
+    json.Number("frequencyHz", row.frequencyHz);
+    json.Number("errorPercent", row.errorPercent);
+    json.Number("errorPpm", row.errorPpm);
+    json.Bool("exact", row.exact);
+    json.Bool("clamped", row.clamped);
+    json.Bool("search", row.searchPick);
   }
   out += "\n]";
 }

@@ -1,6 +1,7 @@
 #include "app/cli/Json.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tw::cli {
 
@@ -91,6 +92,41 @@ void AppendJsonInt(std::string& out, long long value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buffer[400];
+  const double size = std::fabs(value);
+  const bool plain = size == 0 || (size >= 1e-6 && size < 1e21);
+  const auto result =
+      plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+            : std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+void JsonObject::Texts(std::string_view key, const std::vector<std::string>& values) {
+  Key(key);
+  out_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) {
+      out_ += ", ";
+    }
+    AppendJsonString(out_, values[i]);
+  }
+  out_ += ']';
+}
+
+void JsonObject::Key(std::string_view key) {
+  if (!first_) {
+    out_ += ", ";
+  }
+  first_ = false;
+  AppendJsonString(out_, key);
+  out_ += ": ";
 }
 
 }  // namespace tw::cli

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::cli {
 
@@ -17,5 +18,47 @@ inline void AppendJsonBool(std::string& out, bool value) {
 }
 
 void AppendJsonInt(std::string& out, long long value);
+
+// A number as JSON writes it: plain decimals where they are short enough, the exponent form
+// otherwise, null for what JSON cannot hold.
+void AppendJsonNumber(std::string& out, double value);
+
+// One object appended member by member: the braces come with its lifetime, the separators with
+// the members.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObject() { out_ += '}'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+
+  void Text(std::string_view key, std::string_view value) {
+    Key(key);
+    AppendJsonString(out_, value);
+  }
+  void Bool(std::string_view key, bool value) {
+    Key(key);
+    AppendJsonBool(out_, value);
+  }
+  void Int(std::string_view key, long long value) {
+    Key(key);
+    AppendJsonInt(out_, value);
+  }
+  void Number(std::string_view key, double value) {
+    Key(key);
+    AppendJsonNumber(out_, value);
+  }
+  void Null(std::string_view key) {
+    Key(key);
+    out_ += "null";
+  }
+  void Texts(std::string_view key, const std::vector<std::string>& values);
+
+ private:
+  void Key(std::string_view key);
+
+  std::string& out_;
+  bool first_ = true;
+};
 
 }  // namespace tw::cli

@@ -134,51 +134,6 @@ std::string_view ColourName(BackColor colour) {
   return colour == BackColor::Yellow ? "yellow" : "window";
 }
 
-class JsonObject {
- public:
-  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
-  ~JsonObject() { out_ += '}'; }
-  JsonObject(const JsonObject&) = delete;
-  JsonObject& operator=(const JsonObject&) = delete;
-
-  void Text(std::string_view key, std::string_view value) {
-    Key(key);
-    AppendJsonString(out_, value);
-  }
-  void Bool(std::string_view key, bool value) {
-    Key(key);
-    AppendJsonBool(out_, value);
-  }
-  void Int(std::string_view key, long long value) {
-    Key(key);
-    AppendJsonInt(out_, value);
-  }
-  void Texts(std::string_view key, const std::vector<std::string>& values) {
-    Key(key);
-    out_ += '[';
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) {
-        out_ += ", ";
-      }
-      AppendJsonString(out_, values[i]);
-    }
-    out_ += ']';
-  }
-
- private:
-  void Key(std::string_view key) {
-    if (!first_) {
-      out_ += ", ";
-    }
-    first_ = false;
-    AppendJsonString(out_, key);
-    out_ += ": ";
-  }
-
-  std::string& out_;
-  bool first_ = true;
-};
-
 void AppendControl(std::string& out, const Control& control) {
   JsonObject json(out);
   switch (control.Kind()) {

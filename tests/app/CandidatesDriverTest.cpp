@@ -7,42 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/Driver.h"
+#include "tests/app/CliRun.h"
 #include "tests/app/JsonReader.h"
 
 namespace tw::cli {
 namespace {
 
-using testing::JsonReader;
+using testing::CliRun;
 using testing::JsonValue;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-  args.insert(args.begin(), "tickwright-cli");
-  std::vector<char*> argv;
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = Run(static_cast<int>(args.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
-
-JsonValue RunJson(std::vector<std::string> args) {
-  args.emplace_back("--json");
-  const CliRun run = RunCli(args);
-  EXPECT_EQ(run.status, 0) << run.err;
-  std::optional<JsonValue> document = JsonReader::Parse(run.out);
-  EXPECT_TRUE(document.has_value()) << "not JSON:\n" << run.out;
-  return document.value_or(JsonValue{});
-}
+using testing::RunCli;
+using testing::RunJson;
 
 // Two JSON values alike in type, value and members, in order.
 bool Same(const JsonValue& a, const JsonValue& b) {

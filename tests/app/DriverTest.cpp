@@ -4,51 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli/Actions.h"
-#include "app/cli/Driver.h"
 #include "app/cli/Json.h"
 #include "app/cli/Session.h"
+#include "tests/app/CliRun.h"
 #include "tests/app/JsonReader.h"
 
 namespace tw::cli {
 namespace {
 
+using testing::CliRun;
 using testing::JsonReader;
 using testing::JsonValue;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunCli(std::vector<std::string> args) {
-  args.insert(args.begin(), "tickwright-cli");
-  std::vector<char*> argv;
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = Run(static_cast<int>(args.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
-
-// The state after the actions, as --json prints it; fails the test when it does not parse.
-JsonValue RunJson(std::vector<std::string> args) {
-  args.emplace_back("--json");
-  const CliRun run = RunCli(args);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  std::optional<JsonValue> document = JsonReader::Parse(run.out);
-  EXPECT_TRUE(document.has_value()) << "not JSON:\n" << run.out;
-  return document.value_or(JsonValue{});
-}
+using testing::RunCli;
+using testing::RunJson;
 
 // A property as text: strings as they are, numbers as integers, booleans as true/false.
 std::string Property(const JsonValue& document, const std::string& control,

@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    false,
                    1000.0}),
-    [](const ::testing::TestParamInfo<AdjustCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(Candidates, OutOfEveryRangeTooLongGivesClampedRowsAndTheSearchRefuses) {
   // 100 ms is beyond 65.536 ms, the longest period of 8-bit Timer0 at 4 MHz with Fosc/4.
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"Timer2JustBelowMax", {20e6, true, kTimer2}, 13107199.0, false},
                       MarkCase{"UseScalerTimer0", {4e6, true, kTimer0x8, 3}, 1e6, true},
                       MarkCase{"UseScalerTimer2", {20e6, true, kTimer2, 2, 2}, 1e6, true}),
-    [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(Candidates, FrequencyMarkStaysOnTheScalersInForce) {
   // Timer0 at 1:4 and 1 kHz: the frequency search keeps 1:4 and sets 6; so does its row.

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The lowest frequency assumes the largest prescaler; at 1:1 the count overflows.
         FoundCase{"CountTooLongForTheScalersClampsToZero", {4e6, true, kTimer0x8}, 100.0, 0, true},
         FoundCase{"Timer2CountTooLongClampsToMax", {4e6, true, kTimer2}, 500.0, 255, true}),
-    [](const ::testing::TestParamInfo<FoundCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 struct RejectedCase {
   const char* name;
@@ -110,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0.0,
                      "Number input is lower than min. frequency.\r\n"
                      "Use min. 15.2587890625 Hz or higher"}),
-    [](const ::testing::TestParamInfo<RejectedCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing_support::CaseName());
 
 TEST(FrequencySearch, TestsTheUpperLimitBeforeTheLowerOne) {
   FrequencySearchInputs in = FrequencyInputs({4e6, true, kTimer0x8}, 10.0);

@@ -17,10 +17,6 @@ using testing_support::kTimer2;
 using testing_support::Machine;
 using testing_support::PeriodInputs;
 
-std::string NameOf(const char* name) {
-  return name;
-}
-
 struct FoundCase {
   const char* name;
   Machine machine;
@@ -181,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kKept,
                   255,
                   true}),
-    [](const ::testing::TestParamInfo<FoundCase>& info) { return NameOf(info.param.name); });
+    testing_support::CaseName());
 
 struct RejectedCase {
   const char* name;
@@ -244,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Number input is lower than min. interrupt.\r\n"
                      "Use min. 83.3333333333333 ns or higher",
                      true}),
-    [](const ::testing::TestParamInfo<RejectedCase>& info) { return NameOf(info.param.name); });
+    testing_support::CaseName());
 
 TEST(PeriodSearch, TestsTheUpperLimitBeforeTheLowerOne) {
   PeriodSearchInputs in = PeriodInputs({4e6, true, kTimer0x8}, 700.0, false);

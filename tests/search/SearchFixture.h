@@ -1,7 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include "search/Search.h"
 #include "search/SearchLimits.h"
@@ -71,5 +74,13 @@ inline FrequencySearchInputs FrequencyInputs(const Machine& m, double wantedHz) 
   return {wantedHz, LimitsFor(m), m.timer.prescalerListSize, m.timer.registerRange,
           m.timer.sliderMax};
 }
+
+// Names each row of a table of cases after its `name`, for the names of the tests.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
 
 }  // namespace tw::search::testing_support

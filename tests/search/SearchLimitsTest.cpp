@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitsCase{"Timer0_8bit_MaxFrequencyFollowsThePrescaler",
                                  {4e6, true, kTimer0x8, 2},
                                  {1000.0, 256000.0, 65536000.0, 15.2587890625, 250000.0}}),
-    [](const ::testing::TestParamInfo<LimitsCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace tw::search

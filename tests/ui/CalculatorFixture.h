@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
+
 #include "tickwright/BuildSettings.h"
 #include "ui/frmCalculator.h"
 
@@ -25,5 +28,30 @@ class CalculatorTest : public ::testing::Test {
   RecordingMessageBox messages;
   frmCalculator form{values, messages};
 };
+
+// Oscillator presets by their index in opFreq.
+constexpr int k4MHz = 5;
+constexpr int k20MHz = 10;
+
+// Inputs given to the window before what a test looks at.
+using Action = std::function<void(frmCalculator&)>;
+
+inline void TickFosc(frmCalculator& form) {
+  if (!form.chkFosc.Checked()) {
+    form.chkFosc.UserClick();
+  }
+}
+
+// Oscillator preset, timer, then Fosc/4 ticked: the selection of a timer restores its own
+// Fosc/4 state, so the box is ticked last.
+inline void SetUpTimer(frmCalculator& form, int preset, int timer) {
+  form.opFreq[static_cast<std::size_t>(preset)].UserClick();
+  if (timer != 0) {
+    form.opTmr[static_cast<std::size_t>(timer)].UserClick();
+  }
+  TickFosc(form);
+  ASSERT_TRUE(form.chkFosc.Checked());
+  ASSERT_EQ(form.CurrentTimer(), timer);
+}
 
 }  // namespace tw::ui

@@ -12,27 +12,7 @@
 namespace tw::ui {
 namespace {
 
-using Action = std::function<void(frmCalculator&)>;
-
-constexpr int k4MHz = 5;
-constexpr int k20MHz = 10;
 const std::string kNothingWanted = "Type a wanted period or frequency in the search boxes first.";
-
-void TickFosc(frmCalculator& form) {
-  if (!form.chkFosc.Checked()) {
-    form.chkFosc.UserClick();
-  }
-}
-
-// Oscillator preset and timer, with Fosc/4 ticked after the timer (whose selection restores
-// its own Fosc/4 state).
-void SetUpTimer(frmCalculator& form, int preset, int timer) {
-  form.opFreq[static_cast<std::size_t>(preset)].UserClick();
-  if (timer != 0) {
-    form.opTmr[static_cast<std::size_t>(timer)].UserClick();
-  }
-  TickFosc(form);
-}
 
 search::CandidateTable TableOf(const frmCalculator& form) {
   const std::optional<search::CandidateTable> table = form.ListCandidates();

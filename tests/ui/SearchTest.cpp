@@ -10,31 +10,12 @@
 namespace tw::ui {
 namespace {
 
-using Action = std::function<void(frmCalculator&)>;
-
-constexpr int k4MHz = 5;
-constexpr int k20MHz = 10;
-
 const std::string kNoExactMatch = "No exact match found! Setting nearest value.   ";
 
 enum class Box { Period, Frequency };
 
 TextBox& SearchBox(frmCalculator& form, Box box) {
   return box == Box::Period ? form.txtSearchInt : form.txtSearchFreq;
-}
-
-// Oscillator preset, timer, then Fosc/4 ticked: the selection of a timer restores its own
-// Fosc/4 state, so the box is ticked last.
-void SetUpTimer(frmCalculator& form, int preset, int timer) {
-  form.opFreq[static_cast<std::size_t>(preset)].UserClick();
-  if (timer != 0) {
-    form.opTmr[static_cast<std::size_t>(timer)].UserClick();
-  }
-  if (!form.chkFosc.Checked()) {
-    form.chkFosc.UserClick();
-  }
-  ASSERT_TRUE(form.chkFosc.Checked());
-  ASSERT_EQ(form.CurrentTimer(), timer);
 }
 
 void Search(frmCalculator& form, Box box, const std::string& text) {

@@ -10,8 +10,6 @@
 namespace tw::ui {
 namespace {
 
-using Action = std::function<void(frmCalculator&)>;
-
 std::vector<std::string> Items(const ComboBox& list) {
   return list.Items();
 }

@@ -18,11 +18,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt/QStringPrinter.h"
+#include "tests/ui/qt/UserInput.h"
 #include "ui/qt/Binding.h"
 #include "ui/qt/CustomWidgets.h"
 
 namespace tw::ui {
 namespace {
+
+using testing::ClickIndicator;
 
 // A shown window holding the widgets under test, and the binding that joins them to their
 // controls. Widgets are added before the window is shown.
@@ -37,11 +40,6 @@ class BindingTest : public ::testing::Test {
   void Show() {
     window_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
-  }
-
-  // A click on the button's indicator, where a user clicks a radio button or a check box.
-  static void ClickIndicator(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
   }
 
   QWidget window_;

@@ -17,7 +17,7 @@
 #include "tests/ui/RecordingShell.h"
 #include "tests/ui/qt/ModalDriver.h"
 #include "tests/ui/qt/QStringPrinter.h"
-#include "tickwright/BuildSettings.h"
+#include "tests/ui/qt/WindowFixture.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtDialogHost.h"
 #include "ui/qt/frmCandidates.h"
@@ -27,23 +27,19 @@ namespace {
 
 using testing::WhenModal;
 
-class CandidatesDialogTest : public ::testing::Test {
+// The dialog host of the window program, made before the form that opens its dialogs.
+struct DialogHostFirst {
+  testing::RecordingShell shell;
+  QtDialogHost dialogs{shell, [](bool) {}};
+};
+
+class CandidatesDialogTest : protected DialogHostFirst, public testing::WindowTest<> {
  protected:
-  static ProgramValues StartUpValues() {
-    ProgramValues values;
-    values.homepage = build::kHomepage;
-    values.productName = build::kProductName;
-    values.copyright = build::kCopyright;
-    return values;
-  }
+  CandidatesDialogTest() : WindowTest(&dialogs) {}
 
   void SetUp() override {
     dialogs.SetForm(&form);
-    window = std::make_unique<MainWindow>(form);
-    form.Form_Load();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->SyncWidgets();
+    Open();
   }
 
   // 20 MHz, Timer2, 1 ms wanted: 48 rows, the exact 1:4, 1:5, 250 on top.
@@ -77,13 +73,6 @@ class CandidatesDialogTest : public ::testing::Test {
     const QTableWidgetItem* item = grid.item(row, column);
     return item == nullptr ? QString("<none>") : item->text();
   }
-
-  ProgramValues values = StartUpValues();
-  RecordingMessageBox messages;
-  testing::RecordingShell shell;
-  QtDialogHost dialogs{shell, [](bool) {}};
-  frmCalculator form{values, messages, &dialogs};
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(CandidatesDialogTest, ButtonStandsBesideSearchInTheTabChain) {

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt/QStringPrinter.h"
-#include "tickwright/BuildSettings.h"
+#include "tests/ui/qt/WindowFixture.h"
 #include "ui/qt/CustomWidgets.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/frmOscMode.h"
@@ -28,33 +28,10 @@ namespace {
 
 const QString kMicro = QString::fromUtf8("\u00b5s");
 
-class KeyboardAccessibilityTest : public ::testing::Test {
+// Keys go to the active window only.
+class KeyboardAccessibilityTest : public testing::WindowTest<> {
  protected:
-  static ProgramValues StartUpValues() {
-    ProgramValues values;
-    values.homepage = build::kHomepage;
-    values.productName = build::kProductName;
-    values.copyright = build::kCopyright;
-    return values;
-  }
-
-  void SetUp() override { Open(); }
-
-  void Open() {
-    window = std::make_unique<MainWindow>(form);
-    form.Form_Load();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->SyncWidgets();
-  }
-
-  QWidget* Get(const char* name) const {
-    QWidget* widget = window->WidgetFor(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
+  void SetUp() override { Open(true); }
 
   static QString Text(QWidget* widget, QAccessible::Text kind) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -100,11 +77,6 @@ class KeyboardAccessibilityTest : public ::testing::Test {
     }
     return stops;
   }
-
-  ProgramValues values = StartUpValues();
-  RecordingMessageBox messages;
-  frmCalculator form{values, messages};
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(KeyboardAccessibilityTest, MnemonicsPressInfoAndExit) {
@@ -316,7 +288,7 @@ TEST_F(KeyboardAccessibilityTest, NamesHoldWhenAScreenReaderWatchedTheWindowBein
   // is also announced, through the interfaces Qt has made by then.
   window.reset();
   QAccessible::setActive(true);
-  Open();
+  Open(true);
   QAccessible::setActive(false);
   EXPECT_EQ(Name("lblInterrupt"), "Interrupt Period");
   EXPECT_EQ(Value("lblInterrupt"), "64,000");

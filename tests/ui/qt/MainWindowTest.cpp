@@ -19,51 +19,22 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt/QStringPrinter.h"
+#include "tests/ui/qt/UserInput.h"
+#include "tests/ui/qt/WindowFixture.h"
 #include "tickwright/BuildSettings.h"
 #include "ui/qt/MainWindow.h"
 
 namespace tw::ui {
 namespace {
 
+using testing::ClickIndicator;
+
 const QString kMicro = QString::fromUtf8("\u00b5s");
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::WindowTest<> {
  protected:
-  static ProgramValues StartUpValues() {
-    ProgramValues values;
-    values.homepage = build::kHomepage;
-    values.productName = build::kProductName;
-    values.copyright = build::kCopyright;
-    return values;
-  }
-
-  void SetUp() override {
-    window = std::make_unique<MainWindow>(form);
-    form.Form_Load();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->SyncWidgets();
-  }
-
-  template <class W>
-  W* Get(const char* name) {
-    W* widget = window->Widget<W>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
   QString LabelText(const char* name) { return Get<QLabel>(name)->text(); }
   QString BoxText(const char* name) { return Get<QLineEdit>(name)->text(); }
-
-  // Where a user clicks a radio button or a check box: on its indicator.
-  static void ClickIndicator(QAbstractButton* button) {
-    const int x = button->layoutDirection() == Qt::RightToLeft ? button->width() - 6 : 6;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(x, button->height() / 2));
-  }
-
-  void Activate() {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
 
   // Counts the runs of a handler while keeping what it does.
   static void Count(Handler& handler, int& runs) {
@@ -74,11 +45,6 @@ class MainWindowTest : public ::testing::Test {
       }
     };
   }
-
-  ProgramValues values = StartUpValues();
-  RecordingMessageBox messages;
-  frmCalculator form{values, messages};
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, EveryControlIsShownByAWidgetOfItsKind) {

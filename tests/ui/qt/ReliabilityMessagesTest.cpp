@@ -15,6 +15,7 @@
 #include "app/modMain.h"
 #include "tests/ui/qt/ModalDriver.h"
 #include "tests/ui/qt/QStringPrinter.h"
+#include "tests/ui/qt/WindowFixture.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtServices.h"
 
@@ -59,24 +60,10 @@ void Answer(QWidget* modal, QMessageBox::StandardButton answer) {
   }
 }
 
-class ReliabilityMessagesTest : public ::testing::Test {
+// The real message box, so that what it shows and what it blocks can be seen.
+class ReliabilityMessagesTest : public testing::WindowTest<QtMessageBox> {
  protected:
-  void SetUp() override {
-    app::SetProgramValues(values);
-    window = std::make_unique<MainWindow>(form);
-    form.Form_Load();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->activateWindow();
-    window->SyncWidgets();
-  }
-
-  template <class W>
-  W* Get(const char* name) {
-    W* widget = window->Widget<W>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
+  void SetUp() override { Open(true); }
 
   // A click as the window system delivers it, so that modality applies: at the middle of the
   // widget (radio buttons on their indicator).
@@ -123,10 +110,6 @@ class ReliabilityMessagesTest : public ::testing::Test {
     };
   }
 
-  ProgramValues values;
-  QtMessageBox messages;
-  frmCalculator form{values, messages};
-  std::unique_ptr<MainWindow> window;
   int searches = 0;
   int searchesBefore = 0;
   std::string frequencyBefore;

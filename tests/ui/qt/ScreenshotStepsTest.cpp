@@ -2,24 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tickwright/BuildSettings.h"
+#include "tests/ui/CalculatorFixture.h"
 #include "ui/frmCalculator.h"
 #include "ui/qt/Screenshot.h"
 
 namespace tw::ui {
 namespace {
 
-class ScreenshotStepsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    values.productName = build::kProductName;
-    form.Form_Load();
-  }
-
-  ProgramValues values;
-  RecordingMessageBox messages;
-  frmCalculator form{values, messages};
-};
+class ScreenshotStepsTest : public CalculatorTest {};
 
 TEST_F(ScreenshotStepsTest, SearchOfTheReadmeClicksTypesAndSearchesAsAUser) {
   EXPECT_EQ(PerformSteps(form,
