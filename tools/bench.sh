@@ -9,8 +9,12 @@
 #   5. what the window program does while idle (strace and perf over 2 s), beside the baseline
 # Results go to $BENCH_OUT (default build-bench/bench-results), with summary.md.
 #
+# Usage: tools/bench.sh [STEP...]   STEP: model qt cli startup idle (default: all of them; the
+# summary takes whatever results are in $BENCH_OUT).
+#
 # Environment: BUILD_DIR (build-bench), BENCH_OUT, PERF_KIT (../shared/perf), REPS (10: repetitions
-# of each benchmark), STARTUP_RUNS (20). The test suite never runs this.
+# of each model benchmark), QT_REPS (5: of each Qt one), STARTUP_RUNS (20). Takes about 10 minutes.
+# The test suite never runs this.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ROOT=$(pwd)
@@ -19,6 +23,7 @@ BUILD_DIR=${BUILD_DIR:-build-bench}
 OUT=${BENCH_OUT:-$BUILD_DIR/bench-results}
 PERF_KIT=${PERF_KIT:-../shared/perf}
 REPS=${REPS:-10}
+QT_REPS=${QT_REPS:-5}
 STARTUP_RUNS=${STARTUP_RUNS:-20}
 
 # What the measurements need beyond the build (tools/setup.sh installs the build's own needs).
@@ -44,6 +49,15 @@ fi
 
 mkdir -p "$OUT"
 step() { printf '\n== %s\n' "$*" >&2; }
+STEPS=("$@")
+if ((${#STEPS[@]} == 0)); then STEPS=(model qt cli startup idle); fi
+wanted() {
+  local s
+  for s in "${STEPS[@]}"; do
+    if [ "$s" = "$1" ]; then return 0; fi
+  done
+  return 1
+}
 
 step "build ($BUILD_DIR, Release)"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DTICKWRIGHT_GUI=ON -DTICKWRIGHT_BENCH=ON \
@@ -75,62 +89,75 @@ grep -E '^(Model name|CPU\(s\)|Thread|Core|Socket)' "$OUT/machine.txt" >&2 || tr
 GBENCH_ARGS=(--benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true
              --benchmark_out_format=json)
 
-step "control model (Google Benchmark, $REPS repetitions)"
-"$BENCH_DIR/tw_bench_model" "${GBENCH_ARGS[@]}" --benchmark_out="$OUT/model.json"
+if wanted model; then
+  step "control model (Google Benchmark, $REPS repetitions)"
+  "$BENCH_DIR/tw_bench_model" "${GBENCH_ARGS[@]}" --benchmark_out="$OUT/model.json"
+fi
 
-step "Qt window, offscreen ($REPS repetitions)"
-# The offscreen platform warns about every window it cannot size by hints; nothing else is lost.
-QT_QPA_PLATFORM=offscreen "$BENCH_DIR/tw_bench_qt" "${GBENCH_ARGS[@]}" \
-  --benchmark_out="$OUT/qt.json" 2> >(grep -v 'propagateSizeHints' >&2)
+if wanted qt; then
+  step "Qt window, offscreen ($QT_REPS repetitions)"
+  # Only the action is timed, but each run also waits for the window to settle after putting the
+  # action back: a short minimum time keeps the whole step to a few minutes. The offscreen
+  # platform warns about every window it cannot size by hints; nothing is lost by hiding that.
+  QT_QPA_PLATFORM=offscreen "$BENCH_DIR/tw_bench_qt" --benchmark_repetitions="$QT_REPS" \
+    --benchmark_report_aggregates_only=true --benchmark_out_format=json \
+    --benchmark_min_time=0.1 --benchmark_out="$OUT/qt.json" 2>&1 | grep -v 'propagateSizeHints'
+fi
 
-step "tickwright-cli --json, whole process (hyperfine)"
-ACTIONS=(--preset 10 --timer 1 --prescaler 1:8 --preload 3036 --isr-overhead 20 --lang mikroC
-         --search-period 10ms)
-hyperfine -N --warmup 20 --runs 300 --export-json "$OUT/cli.json" \
-  -n "tickwright-cli --version" "$CLI --version" \
-  -n "tickwright-cli ACTIONS --json" "$CLI ${ACTIONS[*]} --json" \
-  -n "tickwright-cli --json" "$CLI --json"
-echo "ACTIONS = ${ACTIONS[*]}" >"$OUT/cli-actions.txt"
+if wanted cli; then
+  step "tickwright-cli --json, whole process (hyperfine)"
+  ACTIONS=(--preset 10 --timer 1 --prescaler 1:8 --preload 3036 --isr-overhead 20 --lang mikroC
+           --search-period 10ms)
+  hyperfine -N --warmup 20 --runs 300 --export-json "$OUT/cli.json" \
+    -n "tickwright-cli --version" "$CLI --version" \
+    -n "tickwright-cli ACTIONS --json" "$CLI ${ACTIONS[*]} --json" \
+    -n "tickwright-cli --json" "$CLI --json"
+  echo "ACTIONS = ${ACTIONS[*]}" >"$OUT/cli-actions.txt"
+fi
 
-step "window program start, beside qt_baseline_full ($STARTUP_RUNS runs each, interleaved)"
-mkdir -p "$BUILD_DIR/perf-cache"
-# The window program does not quit by itself: every command is killed 300 ms after its map, the
-# baseline too, so that all are measured alike.
-PERF_CACHE_DIR=$BUILD_DIR/perf-cache "$PERF_KIT/startup.sh" -n "$STARTUP_RUNS" -w 2 -s 300 \
-  --raw "$OUT/startup.tsv" \
-  "$BASELINE/qt_baseline_full" ::: "$GUI" ::: "$BASELINE/qt_baseline_empty" |
-  tee "$OUT/startup.txt" | grep -v '^round'
+if wanted startup; then
+  step "window program start, beside qt_baseline_full ($STARTUP_RUNS runs each, interleaved)"
+  mkdir -p "$BUILD_DIR/perf-cache"
+  # The window program does not quit by itself: every command is killed 300 ms after its map, the
+  # baseline too, so that all are measured alike.
+  PERF_CACHE_DIR=$BUILD_DIR/perf-cache "$PERF_KIT/startup.sh" -n "$STARTUP_RUNS" -w 2 -s 300 \
+    --raw "$OUT/startup.tsv" \
+    "$BASELINE/qt_baseline_full" ::: "$GUI" ::: "$BASELINE/qt_baseline_empty" |
+    tee "$OUT/startup.txt" | grep -v '^round'
+fi
 
-step "idle: 2 s after start, beside qt_baseline_full"
-XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
-export XDG_RUNTIME_DIR
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
-XVFB=$!
-trap 'kill "$XVFB" 2>/dev/null || true; rm -f "$displayfile"' EXIT
-for _ in $(seq 100); do
-  if [ -s "$displayfile" ]; then break; fi
-  sleep 0.1
-done
-display=$(head -n 1 "$displayfile")
-: >"$OUT/idle.txt"
-for program in "$BASELINE/qt_baseline_full" "$GUI"; do
-  DISPLAY=:$display QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
-  pid=$!
-  # Started, mapped, painted and settled well before the 2 s that count.
-  sleep 1.5
-  {
-    echo "### $(basename "$program")"
-    timeout -s INT 2 strace -f -c -p "$pid" 2>&1 || true
-    if command -v perf >/dev/null 2>&1; then
-      perf stat -e task-clock,context-switches,cpu-migrations -p "$pid" -- sleep 2 2>&1 || true
-    fi
-  } >>"$OUT/idle.txt"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-done
-grep -E '^###|total|task-clock|context-switches' "$OUT/idle.txt" >&2 || true
+if wanted idle; then
+  step "idle: 2 s after start, beside qt_baseline_full"
+  XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+  displayfile=$(mktemp)
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$displayfile" >/dev/null 2>&1 &
+  XVFB=$!
+  trap 'kill "$XVFB" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+  for _ in $(seq 100); do
+    if [ -s "$displayfile" ]; then break; fi
+    sleep 0.1
+  done
+  display=$(head -n 1 "$displayfile")
+  : >"$OUT/idle.txt"
+  for program in "$BASELINE/qt_baseline_full" "$GUI"; do
+    DISPLAY=:$display QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+    pid=$!
+    # Started, mapped, painted and settled well before the 2 s that count.
+    sleep 1.5
+    {
+      echo "### $(basename "$program")"
+      timeout -s INT 2 strace -f -c -p "$pid" 2>&1 || true
+      if command -v perf >/dev/null 2>&1; then
+        perf stat -e task-clock,context-switches,cpu-migrations -p "$pid" -- sleep 2 2>&1 || true
+      fi
+    } >>"$OUT/idle.txt"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+  done
+  grep -E '^###|total|task-clock|context-switches' "$OUT/idle.txt" >&2 || true
+fi
 
 step "summary"
 python3 tools/bench_report.py "$OUT" >"$OUT/summary.md"

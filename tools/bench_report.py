@@ -180,20 +180,22 @@ def idle_table(path, out):
     print("| --- | --- | --- | --- |", file=out)
     for block in text.split("### ")[1:]:
         name = block.splitlines()[0].strip()
-        total = re.search(r"^[\s\d.]+\s+(\d+)\s+(?:\d+\s+)?total$", block, re.M)
-        calls = total.group(1) if total else "0"
+        # strace prints no table at all when it saw no call; its total line reads
+        # "% time, seconds, usecs/call, calls, [errors,] total".
+        total = next((l.split() for l in block.splitlines() if l.rstrip().endswith(" total")), None)
+        calls = total[3] if total else "0"
         # perf counts nothing at all for threads that were never scheduled in the interval.
-        clock = re.search(r"(\S+)\s+msec task-clock", block)
-        switches = re.search(r"(\S+)\s+context-switches", block)
-
-        def shown(match, unit=""):
-            if not match:
+        def counted(event, unit=""):
+            line = next((l for l in block.splitlines() if event in l), None)
+            if line is None:
                 return "–"
-            return "0 (never ran)" if match.group(1) == "<not" else match.group(1) + unit
+            if "<not counted>" in line:
+                return "0 (never ran)"
+            return line.split()[0] + unit
 
         threads = len(re.findall(r"^strace: Process \d+ detached", block, re.M))
-        print(f"| {name} ({threads} threads) | {calls} | {shown(clock, ' ms')} | {shown(switches)} |",
-              file=out)
+        print(f"| {name} ({threads} threads) | {calls} | {counted('task-clock', ' ms')} | "
+              f"{counted('context-switches')} |", file=out)
     print("", file=out)
 
 

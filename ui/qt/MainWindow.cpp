@@ -268,6 +268,19 @@ MainWindow::~MainWindow() {
 }
 
 QWidget* MainWindow::WidgetFor(std::string_view name) const {
+  if (widgetsByName_.empty()) {
+    for (QWidget* widget : findChildren<QWidget*>()) {
+      if (!widget->objectName().isEmpty()) {
+        widgetsByName_.try_emplace(widget->objectName().toStdString(), widget);
+      }
+    }
+  }
+  // A widget made or renamed since, or one that is gone, is searched for as before.
+  if (const auto known = widgetsByName_.find(std::string(name));
+      known != widgetsByName_.end() && !known->second.isNull() &&
+      known->second->objectName() == ToQt(name)) {
+    return known->second;
+  }
   return findChild<QWidget*>(ToQt(name));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "ui/frmCalculator.h"
 #include "ui/qt/Binding.h"
@@ -98,6 +101,9 @@ class MainWindow : public QWidget {
   Fonts fonts_;
   Binding binding_;
   QWidget* cover_ = nullptr;
+  // The named widgets, gathered at the first WidgetFor: making the window accessible looks up
+  // hundreds of names, and each search through the window's widgets compares every name.
+  mutable std::unordered_map<std::string, QPointer<QWidget>> widgetsByName_;
   LinkBox* link_ = nullptr;
 };
 
