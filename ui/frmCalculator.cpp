@@ -1,5 +1,7 @@
 #include "ui/frmCalculator.h"
 
+#include <initializer_list>
+
 #include "core/Oscillator.h"
 #include "tickwright/BuildSettings.h"
 #include "timers/TimerCatalogue.h"
@@ -76,6 +78,23 @@ void frmCalculator::CreateControls() {
   cmdSearch.SetDefault(true);
   txtSearchInt.SetToolTip("Only valid numbers");
   txtSearchFreq.SetToolTip("Only valid numbers");
+
+  // Sentences for the controls that came without a tool tip: what each one does.
+  chkUseScaler.SetToolTip(
+      "Tick to make SEARCH keep the selected prescaler and postscaler and compute only the "
+      "preload.");
+  chkTMR0.SetToolTip("Tick to count the two cycles lost at each write to TMR0 into the period.");
+  chkPR2.SetToolTip("Tick to count the one cycle Timer2 loses at each reset into the period.");
+  for (Control* timeout : std::initializer_list<Control*>{&slTimeout, &txtTimeout}) {
+    timeout->SetToolTip(
+        "The cycles your interrupt routine takes before it writes the timer again (0 to 15), "
+        "counted into every period.");
+  }
+  txtOverhead.SetToolTip(
+      "Further cycles of your interrupt routine (up to 32767), counted into every period.");
+  frSearch.SetToolTip(
+      "Type a wanted interrupt period or frequency, click its unit to step it, then click "
+      "SEARCH to set the scalers and the preload for it.");
 
   for (const output::LanguageEntry& language : output::kLanguages) {
     cbComment.AddItem(std::string(language.name));
@@ -199,9 +218,9 @@ void frmCalculator::WireHandlers() {
 
   // The thirteen value boxes select their whole text when they receive the focus, so that
   // typing replaces the value.
-  for (TextBox* box : {&txtPostBits, &txtPreBits, &txtFreq, &txtRegVal, &txtHexH, &txtHexL,
-                       &txtDecH, &txtDecL, &txtBin, &txtOverhead, &txtSearchInt, &txtSearchFreq,
-                       &txtTimeout}) {
+  for (TextBox* box :
+       {&txtPostBits, &txtPreBits, &txtFreq, &txtRegVal, &txtHexH, &txtHexL, &txtDecH, &txtDecL,
+        &txtBin, &txtOverhead, &txtSearchInt, &txtSearchFreq, &txtTimeout}) {
     box->OnGotFocus = [this, box] { SelectWholeText(*box); };
   }
 }
@@ -302,6 +321,8 @@ void frmCalculator::cmdExit_Click() {
   }
 }
 
-void frmCalculator::SelectWholeText(TextBox& box) { box.SelectAll(); }
+void frmCalculator::SelectWholeText(TextBox& box) {
+  box.SelectAll();
+}
 
 }  // namespace tw::ui

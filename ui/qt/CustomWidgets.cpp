@@ -1,12 +1,15 @@
 #include "ui/qt/CustomWidgets.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
+#include <QSvgRenderer>
 #include <algorithm>
 
 namespace tw::ui {
@@ -114,6 +117,59 @@ void CaptionFrame::paintEvent(QPaintEvent* event) {
   option.textColor = titleColor_;
   option.palette.setColor(QPalette::WindowText, titleColor_);
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+void SvgIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
+  const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+  painter->drawPixmap(rect, QIcon(clone()).pixmap(rect.size(), scale, mode, state));
+}
+
+QPixmap SvgIcon::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
+  return scaledPixmap(size, mode, state, 1);
+}
+
+QPixmap SvgIcon::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/,
+                              qreal scale) {
+  // Before Qt 6.8 QIcon hands over the size already in device pixels, since then in
+  // device-independent ones.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  const QSize pixels = size;
+#else
+  const QSize pixels = (QSizeF(size) * scale).toSize();
+#endif
+  if (pixels.isEmpty()) {
+    return {};
+  }
+  const bool disabled = mode == QIcon::Disabled;
+  const QString cacheKey = QStringLiteral("tw-svg:%1:%2x%3:%4")
+                               .arg(path_)
+                               .arg(pixels.width())
+                               .arg(pixels.height())
+                               .arg(disabled ? 1 : 0);
+  QPixmap pixmap;
+  if (!QPixmapCache::find(cacheKey, &pixmap)) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QSvgRenderer renderer(path_);
+      QPainter painter(&image);
+      renderer.render(&painter, QRectF(QPointF(), QSizeF(pixels)));
+    }
+    if (disabled) {
+      image = image.convertToFormat(QImage::Format_ARGB32);
+      for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+          const int grey = qGray(line[x]);
+          line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+        }
+      }
+    }
+    pixmap = QPixmap::fromImage(image);
+    QPixmapCache::insert(cacheKey, pixmap);
+  }
+  pixmap.setDevicePixelRatio(scale);
+  return pixmap;
 }
 
 }  // namespace tw::ui

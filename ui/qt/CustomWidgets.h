@@ -1,10 +1,12 @@
 #pragma once
 
 // Widgets the stock Qt set lacks: a label that can be clicked, a slider that shows a highlighted
-// range, and a frame whose caption has its own colour.
+// range, a frame whose caption has its own colour, and an icon drawn from a picture of the
+// program's resources at any size and scale.
 
 #include <QColor>
 #include <QGroupBox>
+#include <QIconEngine>
 #include <QLabel>
 #include <QSlider>
 
@@ -60,6 +62,24 @@ class CaptionFrame : public QGroupBox {
 
  private:
   QColor titleColor_;
+};
+
+// An icon drawn from an SVG picture, sharp at every size and device pixel ratio. The picture is
+// read at the first painting, not when the icon is made, and each size is drawn once. Disabled,
+// it is drawn grey and faint.
+class SvgIcon : public QIconEngine {
+ public:
+  explicit SvgIcon(QString path) : path_(std::move(path)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                       qreal scale) override;
+  QIconEngine* clone() const override { return new SvgIcon(path_); }
+  QString key() const override { return QStringLiteral("tw-svg"); }
+
+ private:
+  QString path_;
 };
 
 }  // namespace tw::ui

@@ -8,18 +8,14 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +24,7 @@
 #include "ui/qt/Accessibility.h"
 #include "ui/qt/CustomWidgets.h"
 #include "ui/qt/LinkBox.h"
+#include "ui/qt/TickwrightResources.h"
 #include "ui/qt/modHyperlink.h"
 
 namespace tw::ui {
@@ -144,41 +141,6 @@ L* FrameLayout(QWidget* frame) {
   layout->setSpacing(4);
   return layout;
 }
-
-// The arrow of a step button, drawn by the style whenever the button is painted. The style's
-// standard arrow icons look up the desktop's icon theme on disk first, which took longer than
-// building all the rest of the window.
-class ArrowIcon : public QIconEngine {
- public:
-  explicit ArrowIcon(QStyle::PrimitiveElement arrow) : arrow_(arrow) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    QStyleOption option;
-    option.rect = rect;
-    option.palette = QApplication::palette();
-    option.state = mode == QIcon::Disabled ? QStyle::State_None : QStyle::State_Enabled;
-    if (mode == QIcon::Disabled) {
-      option.palette.setCurrentColorGroup(QPalette::Disabled);
-    }
-    QApplication::style()->drawPrimitive(arrow_, &option, painter);
-  }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return scaledPixmap(size, mode, state, 1);
-  }
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                       qreal scale) override {
-    QPixmap pixmap(size * scale);
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(), size), mode, state);
-    return pixmap;
-  }
-  QIconEngine* clone() const override { return new ArrowIcon(arrow_); }
-
- private:
-  QStyle::PrimitiveElement arrow_;
-};
 
 // The four listings, one above the other over the whole area, the selected tab's on top. They
 // lie in no layout and each always has its size, so that a change of tab shows one and hides
@@ -404,8 +366,11 @@ QLayout* MainWindow::PreloadBand() {
   auto* slide = new QHBoxLayout;
   QPushButton* down = NewButton(form_.cmdL, fonts_.base);
   QPushButton* up = NewButton(form_.cmdR, fonts_.base);
-  down->setIcon(QIcon(new ArrowIcon(QStyle::PE_IndicatorArrowLeft)));
-  up->setIcon(QIcon(new ArrowIcon(QStyle::PE_IndicatorArrowRight)));
+  // Our own pictures: the style's arrows are tiny triangles, and its standard icons look up the
+  // desktop's icon theme on disk first, which takes longer than building the rest of the window.
+  InitTickwrightResources();
+  down->setIcon(QIcon(new SvgIcon(QStringLiteral(":/arrow-left.svg"))));
+  up->setIcon(QIcon(new SvgIcon(QStringLiteral(":/arrow-right.svg"))));
   down->setAccessibleName(QStringLiteral("Preload down"));
   up->setAccessibleName(QStringLiteral("Preload up"));
   auto* slider = new RangeSlider;

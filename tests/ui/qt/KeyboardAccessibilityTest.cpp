@@ -208,7 +208,8 @@ TEST_F(KeyboardAccessibilityTest, ControlsAnnounceCaptionValueAndToolTip) {
       // boxes and sliders named after their frame
       {"txtRegVal", "TMR0 Preload", "0", ""},
       {"sl1", "TMR0 Preload", "0", ""},
-      {"txtOverhead", "ISR Overhead  (cycles)", "0", ""},
+      {"txtOverhead", "ISR Overhead  (cycles)", "0",
+       "Further cycles of your interrupt routine (up to 32767), counted into every period."},
       {"txtFreq", "Input OSC Frequencies", "4", "Only numbers from 0 to 64000000"},
       {"txtSearchInt", "Search Interrupt Period", "0", "Only valid numbers"},
       {"txtHexL", "HEX TMRL", "0", ""},
@@ -220,6 +221,9 @@ TEST_F(KeyboardAccessibilityTest, ControlsAnnounceCaptionValueAndToolTip) {
       {"chkFosc", "Fosc/4:", "", "disable/enable Fosc/4"},
       {"opMode(0)", "8-Bit", "", "In PIC18 Series you can use the Timer0 in both modes"},
       {"cmdExit", "Exit", "", ""},
+      {"cmdSearch", "SEARCH", "",
+       "Type a wanted interrupt period or frequency, click its unit to step it, then click "
+       "SEARCH to set the scalers and the preload for it."},
       {"txtTimer(0)", "TIMER0", "", ""},
   };
   for (const Announcement& row : rows) {
