@@ -1,0 +1,203 @@
+#include "chip/ChipModel.h"
+
+#include <cmath>
+
+#include "chip/ProgramPlan.h"
+#include "chip/RoutineCycles.h"
+
+namespace tw::chip {
+
+namespace {
+
+std::string Whole(long long value) {
+  return std::to_string(value);
+}
+
+// The window's period in ns, from its own formulas.
+double ShownPeriodNs(const core::CalculatorInputs& in) {
+  core::CalculationResult result;
+  core::ComputeClocks(in, result);
+  if (in.CurrentTimer == 2) {
+    core::ComputeMatchCounts(in, 1, 1, result);
+  } else {
+    core::ComputeOverflowCounts(in, 1, 1, result);
+  }
+  return result.InterruptPeriod;
+}
+
+void Add(ChipResult& r, std::string code, std::string text,
+         std::optional<Remedy> remedy = std::nullopt) {
+  r.causes.push_back({std::move(code), std::move(text), std::move(remedy)});
+}
+
+Remedy TickFosc() {
+  return {RemedyControl::FoscDiv4, 1, "Tick Fosc/4"};
+}
+
+std::string TimerName(int timer) {
+  return "Timer" + std::to_string(timer);
+}
+
+// Reasons why the program cannot run the inputs as they stand.
+void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, ChipResult& r) {
+  const std::string device = r.device;
+  if (in.CurrentTimer < 0 || in.CurrentTimer > 3 || (plan.pic16 && in.CurrentTimer == 3)) {
+    Add(r, "timer-not-on-device", "the " + device + " has no " + TimerName(in.CurrentTimer));
+    return;
+  }
+  if (plan.pic16 && in.CurrentTimer == 0 && in.CounterMode != 0) {
+    Add(r, "mode-not-on-device", "Timer0 of the " + device + " counts 8 bits only");
+    return;
+  }
+  if (plan.prescaler == 0 || plan.prescaler != in.PrescalerRatio) {
+    Add(r, "prescaler-not-available", TimerName(in.CurrentTimer) + " has no such prescaler");
+    return;
+  }
+  if (in.CurrentTimer == 2 && plan.postscaler != in.PostscalerRatio) {
+    Add(r, "postscaler-not-available", "Timer2 has no such postscaler");
+    return;
+  }
+  Add(r, "preload-out-of-range",
+      "the preload does not fit the " + Whole(plan.range == 256 ? 8 : 16) + "-bit register");
+}
+
+}  // namespace
+
+std::string_view ClockName(Clock clock) {
+  return clock == Clock::Fosc4 ? "Fosc/4" : "external";
+}
+
+std::string_view ReferenceDevice(core::Series series) {
+  return series == core::Series::Pic18 ? "PIC18F4520" : "PIC16F877A";
+}
+
+std::vector<std::string> ChipResult::Codes() const {
+  std::vector<std::string> codes;
+  codes.reserve(causes.size());
+  for (const Cause& cause : causes) {
+    codes.push_back(cause.code);
+  }
+  return codes;
+}
+
+ChipResult ModelChip(const core::CalculatorInputs& in) {
+  ChipResult r;
+  r.device = std::string(ReferenceDevice(in.series));
+  r.shownPeriodNs = ShownPeriodNs(in);
+  const ProgramPlan plan = PlanProgram(in);
+  const int timer = in.CurrentTimer;
+  const bool timer2 = timer == 2;
+  r.clock = plan.externalClock ? Clock::External : Clock::Fosc4;
+
+  if (!plan.available) {
+    AddAvailability(in, plan, r);
+  } else {
+    const bool oscillatorOk = std::isfinite(in.OscillatorHz) && in.OscillatorHz > 0;
+    r.interrupts = plan.runs;
+    if (plan.externalClock) {
+      // No instruction cycles to count: the figure is for a clock of the entered frequency.
+      const double counts = static_cast<double>(plan.range - plan.preload) * plan.prescaler;
+      if (oscillatorOk) {
+        r.periodNs = counts * 1e9 / in.OscillatorHz;
+      }
+    } else if (plan.cycles) {
+      r.cycles = plan.cycles;
+      if (oscillatorOk) {
+        r.periodNs = static_cast<double>(*plan.cycles) * 4e9 / in.OscillatorHz;
+      }
+    }
+
+    // The clock each listing selects.
+    if (!in.FoscDiv4) {
+      if (timer == 0) {
+        Add(r, "timer0-counts-fosc4",
+            "the listing counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
+            TickFosc());
+      } else if (timer2) {
+        Add(r, "timer2-counts-fosc4",
+            "Timer2 counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
+            TickFosc());
+      } else {
+        const std::string bit = timer == 1 ? "TMR1CS = 1, T1OSCEN = 1" : "TMR3CS = 1";
+        const std::string pin = plan.pic16 ? "T1OSI/T1CKI" : "T1OSI/T13CKI";
+        Add(r, "external-clock",
+            "with Fosc/4: cleared the listing selects the external clock (" + bit +
+                "): nothing interrupts unless a clock of the entered frequency is on " + pin +
+                ", which the figure assumes",
+            TickFosc());
+      }
+    }
+    if (timer2 && !plan.runs) {
+      Add(r, "timer2-off", "PR2 = 0 writes TMR2ON = 0: Timer2 is off and never interrupts",
+          Remedy{RemedyControl::Preload, 1, "Set PR2 to 1"});
+    }
+    if (timer2 && plan.runs && !in.Pr2Adjust) {
+      std::optional<Remedy> remedy;
+      std::string text = "Timer2 counts PR2 + 1";
+      if (plan.preload < 255) {
+        remedy = Remedy{RemedyControl::Pr2Adjust, 1, "Tick PR2 Adjust"};
+        text += ": tick PR2 Adjust";
+      }
+      Add(r, "timer2-counts-pr2-plus-1", text, remedy);
+    }
+    if (timer == 0 && in.Tmr0Adjust && in.Preload >= 2) {
+      Add(r, "tmr0-adjust-2-cycles",
+          "TMR0 Adjust counts 2 x prescaler cycles for the write, which loses 2 instruction "
+          "cycles that the program's reload already makes up: clear TMR0 Adjust",
+          Remedy{RemedyControl::Tmr0Adjust, 0, "Clear TMR0 Adjust"});
+    }
+    if (!timer2 && static_cast<long long>(core::RegisterRange(in.CounterMode)) != plan.range) {
+      Add(r, "register-width",
+          TimerName(timer) + " counts " + Whole(plan.range == 256 ? 8 : 16) + " bits on the chip");
+    }
+    if (in.IsrTimeout + in.IsrOverhead != 0) {
+      Add(r, "isr-cycles-as-instruction-cycles",
+          timer2 ? "Timer2 restarts by itself: the ISR cycles do not lengthen its period"
+                 : "the ISR cycles are instruction cycles after the reload: they do not "
+                   "lengthen the period",
+          Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"});
+    }
+    if (plan.runs && !plan.externalClock) {
+      if (!plan.cycles) {
+        const long long busy = plan.entryCycles + plan.routineCycles;
+        std::optional<Remedy> remedy;
+        if (plan.userCycles > 0) {
+          remedy = Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"};
+        }
+        Add(r, "isr-longer-than-period",
+            "the interrupt routine takes " + Whole(busy) + " cycles, longer than the period of " +
+                Whole(plan.countCycles) + ": interrupts are lost",
+            remedy);
+      } else if (*plan.cycles != plan.countCycles) {
+        const long long off = *plan.cycles - plan.countCycles;
+        Add(r, "reload-latency",
+            "the reload comes " + Whole(plan.restartCycles) +
+                " cycles after the overflow, rounded to whole prescaler counts: the period is " +
+                (off > 0 ? "+" : "") + Whole(off) + " cycles off the count");
+        Add(r, "prescaler-cleared",
+            "writing the timer clears its 1:" + Whole(plan.prescaler) +
+                " prescaler, so no reload value makes up the latency exactly");
+        if (timer == 0) {
+          Add(r, "tmr0-write-inhibit", "TMR0 does not count for 2 cycles after the write");
+        }
+      }
+    }
+  }
+
+  if (r.periodNs && std::isfinite(r.shownPeriodNs) && r.shownPeriodNs != 0) {
+    r.errorPercent = (*r.periodNs - r.shownPeriodNs) / r.shownPeriodNs * 100;
+  }
+  if (r.causes.empty()) {
+    r.text = "the chip runs as shown";
+  } else {
+    for (const Cause& cause : r.causes) {
+      if (!r.text.empty()) {
+        r.text += "; ";
+      }
+      r.text += cause.text;
+    }
+  }
+  return r;
+}
+
+}  // namespace tw::chip

@@ -1,0 +1,134 @@
+#include "chip/ProgramPlan.h"
+
+#include <array>
+#include <cmath>
+
+#include "chip/RoutineCycles.h"
+
+namespace tw::chip {
+
+namespace {
+
+constexpr std::array<int, 9> kTimer0Prescalers = {1, 2, 4, 8, 16, 32, 64, 128, 256};
+constexpr std::array<int, 4> kTimer1Prescalers = {1, 2, 4, 8};
+constexpr std::array<int, 3> kTimer2Prescalers = {1, 4, 16};
+
+// The ratio as a whole number when it is one the timer's prescaler offers, otherwise 0.
+int ValidPrescaler(int timer, double ratio) {
+  auto find = [ratio](const auto& list) {
+    for (int r : list) {
+      if (ratio == r) {
+        return r;
+      }
+    }
+    return 0;
+  };
+  switch (timer) {
+    case 0:
+      return find(kTimer0Prescalers);
+    case 2:
+      return find(kTimer2Prescalers);
+    default:
+      return find(kTimer1Prescalers);
+  }
+}
+
+int ValidPostscaler(double ratio) {
+  if (!(ratio >= 1 && ratio <= 16) || ratio != std::floor(ratio)) {
+    return 0;
+  }
+  return static_cast<int>(ratio);
+}
+
+// The whole cycles the routine spends for the ISR boxes: the program cannot spend a fraction of
+// a cycle or a negative number of them.
+long long UserCycles(const core::CalculatorInputs& in) {
+  const double cycles = in.IsrTimeout + in.IsrOverhead;
+  if (!(cycles > 0)) {
+    return 0;
+  }
+  return cycles > 1e9 ? 1000000000LL : static_cast<long long>(std::floor(cycles));
+}
+
+}  // namespace
+
+ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
+  ProgramPlan plan;
+  plan.pic16 = in.series != core::Series::Pic18;
+  plan.timer = in.CurrentTimer;
+  plan.userCycles = UserCycles(in);
+  const bool timer2 = plan.timer == 2;
+  plan.available = plan.timer >= 0 && plan.timer <= 3 && !(plan.pic16 && plan.timer == 3) &&
+                   !(plan.pic16 && plan.timer == 0 && in.CounterMode != 0);
+  plan.wide = plan.timer == 1 || plan.timer == 3 || (plan.timer == 0 && in.CounterMode != 0);
+  plan.range = plan.wide ? 65536 : 256;
+  plan.prescaler = ValidPrescaler(plan.timer, in.PrescalerRatio);
+  plan.postscaler = timer2 ? ValidPostscaler(in.PostscalerRatio) : 1;
+  if (plan.prescaler == 0 || plan.postscaler == 0 || in.Preload < 0 || in.Preload >= plan.range) {
+    plan.available = false;
+  }
+  if (!plan.available) {
+    plan.runs = false;
+    plan.prescaler = plan.prescaler == 0 ? 1 : plan.prescaler;
+    plan.postscaler = plan.postscaler == 0 ? 1 : plan.postscaler;
+    return plan;
+  }
+  plan.preload = in.Preload;
+  plan.externalClock = (plan.timer == 1 || plan.timer == 3) && !in.FoscDiv4;
+  plan.runs = !(timer2 && plan.preload == 0);
+
+  const RoutineCycles& routine = RoutineCyclesOf(plan.pic16, plan.timer, plan.wide);
+  const long long n = plan.prescaler;
+  if (timer2) {
+    plan.reload = Reload::None;
+    plan.countCycles = (plan.preload + 1) * n * plan.postscaler;
+  } else {
+    plan.countCycles = (plan.range - plan.preload) * n;
+    // Without a prescaler the running counter can take the reload value as an addition, which
+    // keeps every count it made since the overflow; only the counts the write itself loses (the
+    // TMR0 inhibit, a stopped Timer1) are added back. A prescaler is cleared by any write, so
+    // there the routine writes at a fixed point and the value allows for the cycles up to it.
+    if (n == 1 && !plan.externalClock) {
+      plan.reload = Reload::Add;
+      plan.reloadValue = plan.preload + routine.addLostCounts;
+    } else {
+      plan.reload = Reload::Write;
+    }
+  }
+  plan.entryCycles = routine.entry;
+  const ReloadCycles& reload = plan.reload == Reload::Add ? routine.add : routine.write;
+  plan.routineCycles = routine.save + (plan.reload == Reload::None ? 0 : reload.length) +
+                       routine.clearFlag + routine.toggle + plan.userCycles + routine.restore;
+  plan.restartCycles = routine.entry + routine.save + reload.writeOffset + routine.writeRestart;
+
+  if (plan.reload == Reload::Write) {
+    if (plan.externalClock) {
+      plan.reloadValue = plan.preload;
+    } else {
+      // The closest whole number of counts to the cycles the reload comes late.
+      const long long late = (plan.restartCycles + n / 2) / n;
+      plan.reloadValue = plan.preload + late;
+    }
+  }
+  if (plan.externalClock || !plan.runs) {
+    return plan;
+  }
+
+  long long period = plan.countCycles;
+  if (plan.reload == Reload::Write) {
+    if (plan.reloadValue >= plan.range) {
+      return plan;  // the count is over before the reload can come
+    }
+    period = plan.restartCycles + (plan.range - plan.reloadValue) * n;
+  } else if (plan.reload == Reload::Add && plan.reloadValue >= plan.range) {
+    return plan;
+  }
+  // The routine must be back in the idle loop before the next overflow.
+  if (plan.entryCycles + plan.routineCycles + kReturnMargin > period) {
+    return plan;
+  }
+  plan.cycles = period;
+  return plan;
+}
+
+}  // namespace tw::chip

@@ -1,0 +1,51 @@
+#pragma once
+
+// The shape of the program the chip runs for a set of inputs: which registers the interrupt
+// routine reloads and how, and how many instruction cycles each part of the routine takes.
+// output/Program writes the instructions from this plan; the chip model takes its cycle counts
+// from it, so the two cannot drift apart.
+
+#include <optional>
+
+#include "core/Calculation.h"
+
+namespace tw::chip {
+
+// How the interrupt routine keeps the period.
+enum class Reload {
+  None,  // Timer2 restarts by itself at the match
+  Add,   // the reload value is added to the running counter (exact: no prescaler to lose)
+  Write  // the counter is overwritten at a fixed point of the routine (a prescaler is cleared)
+};
+
+struct ProgramPlan {
+  bool pic16 = true;
+  int timer = 0;
+  bool available = true;       // the device has the timer and the scaler ratios asked for
+  bool runs = true;            // false for Timer2 with PR2 = 0 (TMR2ON = 0)
+  bool externalClock = false;  // Timer1/Timer3 with TMRxCS = 1
+  bool wide = false;           // the counter is 16 bits wide
+  long long range = 256;       // 256 or 65536; Timer2: 256
+  int prescaler = 1;
+  int postscaler = 1;
+  long long preload = 0;  // the listing's counter value (Timer2: PR2), within the register
+  Reload reload = Reload::None;
+  long long reloadValue = 0;  // Add: the addend; Write: the value written
+  long long userCycles = 0;   // spent where the user's own code would run (timeout + overhead)
+  // Cycles from the overflow to the routine's first instruction, and from there to its return
+  // (retfie included): the routine is busy for entryCycles + routineCycles after an overflow.
+  long long entryCycles = 0;
+  long long routineCycles = 0;
+  // Cycles from the overflow until the rewritten counter counts again (Reload::Write only).
+  long long restartCycles = 0;
+  // The steady-state cycles between two interrupts; none when the timer does not run on the
+  // instruction clock, or when the routine outlasts the period.
+  std::optional<long long> cycles;
+  // The period the listing's count asks for: (range - preload) x prescaler, Timer2
+  // (PR2 + 1) x prescaler x postscaler.
+  long long countCycles = 0;
+};
+
+ProgramPlan PlanProgram(const core::CalculatorInputs& in);
+
+}  // namespace tw::chip

@@ -1,0 +1,88 @@
+#include "chip/RoutineCycles.h"
+
+namespace tw::chip {
+
+namespace {
+
+// PIC16F877A: W and STATUS are saved in the shared bank (4 cycles) and restored before retfie
+// (6 with it); RB0 toggles through W (movlw, xorwf).
+constexpr RoutineCycles kPic16Timer0 = {.entry = 2,
+                                        .save = 4,
+                                        .add = {2, 1},
+                                        .write = {2, 1},
+                                        .addLostCounts = 2,
+                                        .writeRestart = 2,
+                                        .clearFlag = 1,
+                                        .toggle = 2,
+                                        .restore = 6};
+constexpr RoutineCycles kPic16Timer1 = {.entry = 2,
+                                        .save = 4,
+                                        .add = {8, 2},
+                                        .write = {4, 3},
+                                        .addLostCounts = 7,
+                                        .writeRestart = 0,
+                                        .clearFlag = 1,
+                                        .toggle = 2,
+                                        .restore = 6};
+constexpr RoutineCycles kPic16Timer2 = {.entry = 2,
+                                        .save = 4,
+                                        .add = {},
+                                        .write = {},
+                                        .addLostCounts = 0,
+                                        .writeRestart = 0,
+                                        .clearFlag = 1,
+                                        .toggle = 2,
+                                        .restore = 6};
+
+// PIC18F4520: the high-priority vector returns with retfie FAST (the shadow registers keep W,
+// STATUS and BSR); RB0 toggles with btg LATB.
+constexpr RoutineCycles kPic18Timer0 = {.entry = 2,
+                                        .save = 0,
+                                        .add = {2, 1},
+                                        .write = {2, 1},
+                                        .addLostCounts = 2,
+                                        .writeRestart = 2,
+                                        .clearFlag = 1,
+                                        .toggle = 1,
+                                        .restore = 2};
+constexpr RoutineCycles kPic18Timer0Wide = {.entry = 2,
+                                            .save = 0,
+                                            .add = {7, 5},
+                                            .write = {4, 3},
+                                            .addLostCounts = 8,
+                                            .writeRestart = 2,
+                                            .clearFlag = 1,
+                                            .toggle = 1,
+                                            .restore = 2};
+constexpr RoutineCycles kPic18Timer1 = {.entry = 2,
+                                        .save = 0,
+                                        .add = {6, 2},
+                                        .write = {4, 3},
+                                        .addLostCounts = 5,
+                                        .writeRestart = 0,
+                                        .clearFlag = 1,
+                                        .toggle = 1,
+                                        .restore = 2};
+constexpr RoutineCycles kPic18Timer2 = {.entry = 2,
+                                        .save = 0,
+                                        .add = {},
+                                        .write = {},
+                                        .addLostCounts = 0,
+                                        .writeRestart = 0,
+                                        .clearFlag = 1,
+                                        .toggle = 1,
+                                        .restore = 2};
+
+}  // namespace
+
+const RoutineCycles& RoutineCyclesOf(bool pic16, int timer, bool wide) {
+  if (pic16) {
+    return timer == 0 ? kPic16Timer0 : timer == 2 ? kPic16Timer2 : kPic16Timer1;
+  }
+  if (timer == 0) {
+    return wide ? kPic18Timer0Wide : kPic18Timer0;
+  }
+  return timer == 2 ? kPic18Timer2 : kPic18Timer1;
+}
+
+}  // namespace tw::chip
