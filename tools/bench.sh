@@ -7,9 +7,11 @@
 #   4. the window program's start to its mapped and first painted window and its peak memory,
 #      beside qt_baseline_full and qt_baseline_empty (the startup kit in ../shared/perf)
 #   5. what the window program does while idle (strace and perf over 2 s), beside the baseline
+#   6. the instructions of the window program's main thread from its start to the end of its first
+#      paint (callgrind, offscreen), beside qt_baseline_full: a count that load does not move
 # Results go to $BENCH_OUT (default build-bench/bench-results), with summary.md.
 #
-# Usage: tools/bench.sh [STEP...]   STEP: model qt cli startup idle (default: all of them; the
+# Usage: tools/bench.sh [STEP...]   STEP: model qt cli startup idle callgrind (default: all of them; the
 # summary takes whatever results are in $BENCH_OUT).
 #
 # Environment: BUILD_DIR (build-bench), BENCH_OUT, PERF_KIT (../shared/perf), REPS (10: repetitions
@@ -28,7 +30,7 @@ STARTUP_RUNS=${STARTUP_RUNS:-20}
 
 # What the measurements need beyond the build (tools/setup.sh installs the build's own needs).
 PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libbenchmark-dev hyperfine xvfb libx11-dev
-          libxdamage-dev strace python3)
+          libxdamage-dev strace valgrind python3)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -50,7 +52,7 @@ fi
 mkdir -p "$OUT"
 step() { printf '\n== %s\n' "$*" >&2; }
 STEPS=("$@")
-if ((${#STEPS[@]} == 0)); then STEPS=(model qt cli startup idle); fi
+if ((${#STEPS[@]} == 0)); then STEPS=(model qt cli startup idle callgrind); fi
 wanted() {
   local s
   for s in "${STEPS[@]}"; do
@@ -111,7 +113,8 @@ if wanted cli; then
   hyperfine -N --warmup 20 --runs 300 --export-json "$OUT/cli.json" \
     -n "tickwright-cli --version" "$CLI --version" \
     -n "tickwright-cli ACTIONS --json" "$CLI ${ACTIONS[*]} --json" \
-    -n "tickwright-cli --json" "$CLI --json"
+    -n "tickwright-cli --json" "$CLI --json" \
+    -n "/bin/true" "/bin/true"
   echo "ACTIONS = ${ACTIONS[*]}" >"$OUT/cli-actions.txt"
 fi
 
@@ -159,8 +162,48 @@ if wanted idle; then
   grep -E '^###|total|task-clock|context-switches' "$OUT/idle.txt" >&2 || true
 fi
 
+if wanted callgrind; then
+  step "callgrind: instructions of the main thread until the first paint, beside qt_baseline_full"
+  # Offscreen, on a screen as large as startup's (the window program refuses a small one). Each
+  # program's main thread is counted from its start to the end of its first repaint pass
+  # (QWidgetRepaintManager::paintAndFlush): callgrind writes that part as soon as the pass ends,
+  # and the program is then stopped. Both programs are run alike, the window program twice.
+  screen_json=$OUT/offscreen-screen.json
+  echo '{"screens":[{"name":"bench","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}' \
+    >"$screen_json"
+  rm -rf "$OUT/callgrind"
+  mkdir -p "$OUT/callgrind"
+  : >"$OUT/callgrind.tsv"
+  for program in "$BASELINE/qt_baseline_full" "$GUI" "$BASELINE/qt_baseline_full" "$GUI"; do
+    name=$(basename "$program")
+    prefix=$OUT/callgrind/$name.$(date +%s%N)
+    QT_QPA_PLATFORM="offscreen:configfile=$screen_json" \
+      valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$prefix.%p" \
+      --dump-after='QWidgetRepaintManager::paintAndFlush*' "$program" >/dev/null 2>&1 &
+    pid=$!
+    first=""
+    for _ in $(seq 600); do
+      # The part is complete once its last line, the totals, is written.
+      first=$(compgen -G "$prefix.*.1-01" | head -n 1 || true)
+      if [ -n "$first" ] && grep -q '^totals:' "$first"; then break; fi
+      first=""
+      if ! kill -0 "$pid" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    if [ -z "$first" ]; then
+      echo "bench: callgrind saw no paint of $name" >&2
+      continue
+    fi
+    count=$(sed -n 's/^summary: //p' "$first")
+    printf '%s\t%s\t%s\n' "$name" "$count" "$first" >>"$OUT/callgrind.tsv"
+    printf '%s: %s instructions\n' "$name" "$count" >&2
+  done
+fi
+
 step "summary"
 python3 tools/bench_report.py "$OUT" >"$OUT/summary.md"
 cat "$OUT/summary.md"
 echo >&2
-echo "bench: results in $OUT (summary.md; raw: model.json qt.json cli.json startup.tsv idle.txt)" >&2
+echo "bench: results in $OUT (summary.md; raw: model.json qt.json cli.json startup.tsv idle.txt callgrind.tsv)" >&2

@@ -5,9 +5,11 @@ Usage: bench_report.py RESULTS_DIR  (prints Markdown)
 
 Every figure is a median and stands beside a reference measured in the same run: the model's
 actions beside one recalculation, the Qt window's beside the same action on the bare model,
-the driver beside its own --version, the window program beside qt_baseline_full.
+the driver beside its own --version and /bin/true, the window program beside qt_baseline_full.
+The first table gathers the figures that have a target, each with its ratio.
 """
 
+import io
 import json
 import re
 import statistics
@@ -16,10 +18,23 @@ from pathlib import Path
 
 MODEL_ACTION_BUDGET_US = 50
 RECALC_BUDGET_US = 10
-QT_ACTION_BUDGET_US = 1000
+QT_ACTION_BUDGET_US = 400
+QT_REPAINT_BUDGET_US = 2000
+# An action started on the model behind the window, against the same action on its widget.
+QT_MODEL_START_RATIO_BUDGET = 1.10
 CLI_BUDGET_MS = 10
-STARTUP_RATIO_BUDGET = 1.15
+CLI_VERSION_RATIO_BUDGET = 1.5
+MAP_RATIO_BUDGET = 1.05
+PAINT_RATIO_BUDGET = 1.03
+INSTRUCTION_RATIO_BUDGET = 1.05
 RSS_BUDGET_MIB = 5
+
+# (figure, value, target, met) rows of the first table, filled by the other tables.
+TARGETS = []
+
+
+def target(figure, value, goal, ok):
+    TARGETS.append((figure, value, goal, ok))
 
 
 def medians(path):
@@ -61,6 +76,12 @@ def model_tables(model, out):
         value = model[name]["us"]
         print(f"| {label} | {us(value)} | < {RECALC_BUDGET_US} µs | {verdict(value < RECALC_BUDGET_US)} |",
               file=out)
+    slowest = max(model[name]["us"] for name in model if name.startswith("BM_UserAction/"))
+    target("slowest user action through the control model, cascades included",
+           f"{us(slowest)} ({slowest / recalc:.1f} recalculations)",
+           f"< {MODEL_ACTION_BUDGET_US} µs", slowest < MODEL_ACTION_BUDGET_US)
+    target("`Recalculate` + `TextOutput` when every result changes", us(recalc),
+           f"< {RECALC_BUDGET_US} µs", recalc < RECALC_BUDGET_US)
     print(f"| start of a session (loading, defaults, first recalculation) | "
           f"{us(model['BM_SessionStart']['us'])} | – | |\n", file=out)
 
@@ -92,9 +113,15 @@ def qt_table(qt, model, out):
           "listing in view holds its new text; *repainted*: also the turn of the event loop that "
           "lays out and repaints the window. The reference is the same action on the bare model in "
           "the same run (model column, from the model benchmark).\n", file=out)
+    print("*on the model*: the same action started on the control model behind the window, not on a "
+          "widget, until the widgets are updated; its ratio is to *updated*.\n", file=out)
     print("| action | model | updated | updated / model | repainted | widgets repainted | area (kpx) "
-          "| target (updated) | |", file=out)
+          "| on the model | on the model / updated |", file=out)
     print("| --- | --- | --- | --- | --- | --- | --- | --- | --- |", file=out)
+    slowest = (0.0, "")
+    slowest_repaint = (0.0, "")
+    over = 0
+    count = 0
     for name, entry in qt.items():
         match = re.match(r"BM_QtUserAction/(.*)/updated$", name)
         if not match:
@@ -104,10 +131,31 @@ def qt_table(qt, model, out):
         repainted = qt.get(f"BM_QtUserAction/{action}/repainted", {})
         bare = model.get(f"BM_UserAction/{action}", {}).get("us")
         ratio = f"{updated / bare:.0f}" if bare else "–"
+        started = qt.get(f"BM_QtModelAction/{action}", {}).get("us")
+        from_model = f"{us(started)} | {started / updated:.2f}" if started else "– | –"
         print(f"| {action} | {us(bare) if bare else '–'} | {us(updated)} | {ratio} | "
               f"{us(repainted['us']) if repainted else '–'} | {repainted.get('paints', 0):.0f} | "
-              f"{repainted.get('kpx', 0):.0f} | < {QT_ACTION_BUDGET_US} µs | "
-              f"{verdict(updated < QT_ACTION_BUDGET_US)} |", file=out)
+              f"{repainted.get('kpx', 0):.0f} | {from_model} |", file=out)
+        slowest = max(slowest, (updated, action))
+        if repainted:
+            count += 1
+            over += repainted["us"] >= QT_REPAINT_BUDGET_US
+            slowest_repaint = max(slowest_repaint, (repainted["us"], action))
+        if action.startswith("ResetValues") and started:
+            target(f"\"Reset values\" started on the model behind the window "
+                   f"(`BM_QtModelAction/{action}`), against the same from its button",
+                   f"{us(started)} against {us(updated)}: {started / updated:.2f}",
+                   f"≤ {QT_MODEL_START_RATIO_BUDGET:.2f}",
+                   started / updated <= QT_MODEL_START_RATIO_BUDGET)
+    if slowest[1]:
+        target("slowest action through the Qt window until the widgets are updated",
+               f"{us(slowest[0])} ({slowest[1]})", f"< {QT_ACTION_BUDGET_US} µs",
+               slowest[0] < QT_ACTION_BUDGET_US)
+    if count:
+        target("the same actions including the repaint",
+               f"slowest {us(slowest_repaint[0])} ({slowest_repaint[1]}), {over} of {count} "
+               f"at {QT_REPAINT_BUDGET_US / 1000:.0f} ms or more",
+               f"every action < {QT_REPAINT_BUDGET_US / 1000:.0f} ms", over == 0)
     if "BM_QtWindowStart/iterations:20" in qt:
         print(f"\nBuilding, loading and showing the window in the process, to its first paint "
               f"(offscreen): {qt['BM_QtWindowStart/iterations:20']['us'] / 1000:.1f} ms.", file=out)
@@ -117,16 +165,29 @@ def qt_table(qt, model, out):
 def cli_table(path, actions, out):
     data = json.loads(Path(path).read_text())["results"]
     ref = statistics.median(data[0]["times"]) * 1000
+    true = next((r for r in data if r["command"] == "/bin/true"), None)
+    true_ms = statistics.median(true["times"]) * 1000 if true else None
     print("### tickwright-cli, whole process (hyperfine)\n", file=out)
     print(f"ACTIONS: `{actions}`\n", file=out)
-    print("| command | median | min | ratio to --version | target | |", file=out)
-    print("| --- | --- | --- | --- | --- | --- |", file=out)
+    print("| command | median | min | ratio to --version | ratio to /bin/true | target | |", file=out)
+    print("| --- | --- | --- | --- | --- | --- | --- |", file=out)
     for result in data:
         median = statistics.median(result["times"]) * 1000
-        target = result["command"] != data[0]["command"]
+        to_true = f"{median / true_ms:.2f}" if true_ms else "–"
+        if result["command"] == "/bin/true":
+            goal, ok = "reference", None
+        elif result is data[0]:
+            goal, ok = f"≤ {CLI_VERSION_RATIO_BUDGET} × /bin/true", (
+                median / true_ms <= CLI_VERSION_RATIO_BUDGET if true_ms else None)
+            if ok is not None:
+                target("`tickwright-cli --version`, whole process, against `/bin/true`",
+                       f"{median:.2f} ms against {true_ms:.2f} ms: {median / true_ms:.2f}",
+                       f"≤ {CLI_VERSION_RATIO_BUDGET}", ok)
+        else:
+            goal, ok = f"< {CLI_BUDGET_MS} ms", median < CLI_BUDGET_MS
         print(f"| `{result['command']}` | {median:.2f} ms | {min(result['times']) * 1000:.2f} ms | "
-              f"{median / ref:.2f} | {'< %d ms' % CLI_BUDGET_MS if target else 'reference'} | "
-              f"{verdict(median < CLI_BUDGET_MS) if target else ''} |", file=out)
+              f"{median / ref:.2f} | {to_true} | {goal} | {'' if ok is None else verdict(ok)} |",
+              file=out)
     print("", file=out)
 
 
@@ -161,15 +222,48 @@ def startup_table(path, out):
               f"| {rss - ref_rss:+.1f} MiB |", file=out)
         if names[cmd] == "tickwright":
             verdicts = {
-                "map": map_ms / ref_map <= STARTUP_RATIO_BUDGET,
-                "paint": paint_ms / ref_paint <= STARTUP_RATIO_BUDGET,
+                "map": map_ms / ref_map <= MAP_RATIO_BUDGET,
+                "paint": paint_ms / ref_paint <= PAINT_RATIO_BUDGET,
                 "rss": rss - ref_rss <= RSS_BUDGET_MIB,
             }
+            target("window mapped, median of the interleaved runs, against `qt_baseline_full`",
+                   f"{map_ms:.1f} ms against {ref_map:.1f} ms: {map_ms / ref_map:.2f}",
+                   f"≤ {MAP_RATIO_BUDGET}", verdicts["map"])
+            target("window painted, the same runs",
+                   f"{paint_ms:.1f} ms against {ref_paint:.1f} ms: {paint_ms / ref_paint:.2f}",
+                   f"≤ {PAINT_RATIO_BUDGET}", verdicts["paint"])
+            target("peak RSS, the same runs", f"{rss:.1f} MiB against {ref_rss:.1f} MiB",
+                   f"≤ baseline + {RSS_BUDGET_MIB} MiB", verdicts["rss"])
     if verdicts:
-        print(f"\nTargets for tickwright: map ratio ≤ {STARTUP_RATIO_BUDGET}: "
-              f"{verdict(verdicts['map'])}; paint ratio ≤ {STARTUP_RATIO_BUDGET}: "
+        print(f"\nTargets for tickwright: map ratio ≤ {MAP_RATIO_BUDGET}: "
+              f"{verdict(verdicts['map'])}; paint ratio ≤ {PAINT_RATIO_BUDGET}: "
               f"{verdict(verdicts['paint'])}; peak RSS ≤ baseline + {RSS_BUDGET_MIB} MiB: "
               f"{verdict(verdicts['rss'])}.", file=out)
+    print("", file=out)
+
+
+def callgrind_table(path, out):
+    runs = {}
+    for line in Path(path).read_text().splitlines():
+        name, count = line.split("\t")[:2]
+        runs.setdefault(name, []).append(int(count))
+    if "qt_baseline_full" not in runs or "tickwright" not in runs:
+        return
+    ref = statistics.median(runs["qt_baseline_full"])
+    print("### Instructions to the first paint (callgrind, offscreen)\n", file=out)
+    print("Main thread, from the start of the process to the end of its first repaint pass "
+          "(`QWidgetRepaintManager::paintAndFlush`), on an offscreen screen of 1280 × 1024.\n",
+          file=out)
+    print("| program | runs | instructions (M) | ratio |", file=out)
+    print("| --- | --- | --- | --- |", file=out)
+    for name, counts in runs.items():
+        value = statistics.median(counts)
+        print(f"| {name} | {len(counts)} | {value / 1e6:.1f} | {value / ref:.3f} |", file=out)
+    value = statistics.median(runs["tickwright"])
+    target("window start, instructions of the main thread until the first paint (callgrind), "
+           "against `qt_baseline_full`",
+           f"{value / 1e6:.1f} M against {ref / 1e6:.1f} M: {value / ref:.3f}",
+           f"≤ {INSTRUCTION_RATIO_BUDGET}", value / ref <= INSTRUCTION_RATIO_BUDGET)
     print("", file=out)
 
 
@@ -208,17 +302,28 @@ def main():
           f"nproc {next(l for l in machine if l.startswith('nproc:'))[7:]}, "
           f"load average {next(l for l in machine if l.startswith('load average:'))[14:]} at the start, "
           f"{next(l for l in machine if l.startswith('commit:'))}.\n", file=out)
-    model = medians(results / "model.json")
-    model_tables(model, out)
+    tables = io.StringIO()
+    model = medians(results / "model.json") if (results / "model.json").exists() else {}
+    if model:
+        model_tables(model, tables)
     if (results / "qt.json").exists():
-        qt_table(medians(results / "qt.json"), model, out)
+        qt_table(medians(results / "qt.json"), model, tables)
     if (results / "cli.json").exists():
         actions = (results / "cli-actions.txt").read_text().split("=", 1)[1].strip()
-        cli_table(results / "cli.json", actions, out)
+        cli_table(results / "cli.json", actions, tables)
     if (results / "startup.tsv").exists():
-        startup_table(results / "startup.tsv", out)
+        startup_table(results / "startup.tsv", tables)
+    if (results / "callgrind.tsv").exists():
+        callgrind_table(results / "callgrind.tsv", tables)
     if (results / "idle.txt").exists():
-        idle_table(results / "idle.txt", out)
+        idle_table(results / "idle.txt", tables)
+    print("### Targets\n", file=out)
+    print("| figure | this run | target | |", file=out)
+    print("| --- | --- | --- | --- |", file=out)
+    for figure, value, goal, ok in TARGETS:
+        print(f"| {figure} | {value} | {goal} | {verdict(ok)} |", file=out)
+    print("", file=out)
+    out.write(tables.getvalue())
 
 
 if __name__ == "__main__":
