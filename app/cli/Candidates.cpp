@@ -110,37 +110,32 @@ std::string BuildCandidatesText(const Session& session) {
   return out;
 }
 
-void AppendCandidatesJson(std::string& out, const Session& session) {
+Json CandidatesJson(const Session& session) {
   const frmCalculator& form = session.Form();
   const std::optional<search::CandidateTable> table = form.ListCandidates();
-  out += '[';
-  if (!table || table->rows.empty()) {
-    out += ']';
-    return;
+  Json rows = Json::array();
+  if (!table) {
+    return rows;
   }
   for (std::size_t i = 0; i < table->rows.size(); ++i) {
     const search::Candidate& row = table->rows[i];
     const frmCalculator::CandidateTexts texts = form.ShowCandidate(*table, i);
-    out += i == 0 ? "\n" : ",\n";
-    JsonObject json(out);
-    json.Int("row", static_cast<long long>(i) + 1);
-    json.Text("prescaler", texts.prescaler);
-    if (table->hasPostscaler) {
-      json.Text("postscaler", texts.postscaler);
-    } else {
-      json.Null("postscaler");
-    }
-    json.Int("registerValue", row.registerValue);
-    json.Text("registerHex", texts.hex);
-    json.Number("periodNs", row.periodNs);
-    json.Number("frequencyHz", row.frequencyHz);
-    json.Number("errorPercent", row.errorPercent);
-    json.Number("errorPpm", row.errorPpm);
-    json.Bool("exact", row.exact);
-    json.Bool("clamped", row.clamped);
-    json.Bool("search", row.searchPick);
+    Json json = Json::object();
+    json["row"] = i + 1;
+    json["prescaler"] = texts.prescaler;
+    json["postscaler"] = table->hasPostscaler ? Json(texts.postscaler) : Json(nullptr);
+    json["registerValue"] = row.registerValue;
+    json["registerHex"] = texts.hex;
+    json["periodNs"] = row.periodNs;
+    json["frequencyHz"] = row.frequencyHz;
+    json["errorPercent"] = row.errorPercent;
+    json["errorPpm"] = row.errorPpm;
+    json["exact"] = row.exact;
+    json["clamped"] = row.clamped;
+    json["search"] = row.searchPick;
+    rows.push_back(std::move(json));
   }
-  out += "\n]";
+  return rows;
 }
 
 }  // namespace tw::cli

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/cli/Json.h"
 #include "app/cli/Session.h"
 
 namespace tw::cli {
@@ -16,6 +17,6 @@ std::string BuildCandidatesText(const Session& session);
 
 // The rows as a JSON array, the numbers unformatted (ns, Hz, percent, ppm); [] without a wanted
 // value.
-void AppendCandidatesJson(std::string& out, const Session& session);
+Json CandidatesJson(const Session& session);
 
 }  // namespace tw::cli

@@ -134,83 +134,84 @@ std::string_view ColourName(BackColor colour) {
   return colour == BackColor::Yellow ? "yellow" : "window";
 }
 
-void AppendControl(std::string& out, const Control& control) {
-  JsonObject json(out);
+Json ControlJson(const Control& control) {
+  Json json = Json::object();
   switch (control.Kind()) {
     case ControlKind::TextBox: {
       const auto& box = static_cast<const ui::TextBox&>(control);
-      json.Text("text", box.Text());
-      json.Bool("enabled", box.Enabled());
-      json.Bool("visible", box.Visible());
+      json["text"] = box.Text();
+      json["enabled"] = box.Enabled();
+      json["visible"] = box.Visible();
       if (std::find(kColouredBoxes.begin(), kColouredBoxes.end(), box.Name()) !=
           kColouredBoxes.end()) {
-        json.Text("backColor", ColourName(box.Back()));
+        json["backColor"] = ColourName(box.Back());
       }
       break;
     }
     case ControlKind::Label: {
       const auto& label = static_cast<const ui::Label&>(control);
-      json.Text("caption", label.Caption());
-      json.Bool("visible", label.Visible());
+      json["caption"] = label.Caption();
+      json["visible"] = label.Visible();
       break;
     }
     case ControlKind::Frame: {
       const auto& frame = static_cast<const ui::Frame&>(control);
-      json.Text("caption", frame.Caption());
-      json.Bool("visible", frame.Visible());
-      json.Bool("enabled", frame.Enabled());
+      json["caption"] = frame.Caption();
+      json["visible"] = frame.Visible();
+      json["enabled"] = frame.Enabled();
       break;
     }
     case ControlKind::OptionButton: {
       const auto& button = static_cast<const ui::OptionButton&>(control);
-      json.Text("caption", button.Caption());
-      json.Bool("value", button.Value());
-      json.Bool("enabled", button.Enabled());
-      json.Bool("visible", button.Visible());
-      json.Bool("bold", button.Bold());
+      json["caption"] = button.Caption();
+      json["value"] = button.Value();
+      json["enabled"] = button.Enabled();
+      json["visible"] = button.Visible();
+      json["bold"] = button.Bold();
       break;
     }
     case ControlKind::CheckBox: {
       const auto& box = static_cast<const ui::CheckBox&>(control);
-      json.Text("caption", box.Caption());
-      json.Int("value", box.Value());
-      json.Bool("enabled", box.Enabled());
-      json.Bool("visible", box.Visible());
+      json["caption"] = box.Caption();
+      json["value"] = box.Value();
+      json["enabled"] = box.Enabled();
+      json["visible"] = box.Visible();
       break;
     }
     case ControlKind::ComboBox: {
       const auto& list = static_cast<const ui::ComboBox&>(control);
-      json.Text("text", list.Text());
-      json.Int("listIndex", list.ListIndex());
-      json.Texts("items", list.Items());
-      json.Bool("enabled", list.Enabled());
-      json.Text("backColor", ColourName(list.Back()));
+      json["text"] = list.Text();
+      json["listIndex"] = list.ListIndex();
+      json["items"] = list.Items();
+      json["enabled"] = list.Enabled();
+      json["backColor"] = ColourName(list.Back());
       break;
     }
     case ControlKind::CommandButton: {
       const auto& button = static_cast<const ui::CommandButton&>(control);
-      json.Text("caption", button.Caption());
-      json.Bool("enabled", button.Enabled());
-      json.Bool("visible", button.Visible());
+      json["caption"] = button.Caption();
+      json["enabled"] = button.Enabled();
+      json["visible"] = button.Visible();
       break;
     }
     case ControlKind::Slider: {
       const auto& slider = static_cast<const ui::Slider&>(control);
-      json.Int("value", slider.Value());
-      json.Int("max", slider.Max());
-      json.Int("selStart", slider.SelStart());
+      json["value"] = slider.Value();
+      json["max"] = slider.Max();
+      json["selStart"] = slider.SelStart();
       break;
     }
     case ControlKind::TabStrip: {
       const auto& tabs = static_cast<const ui::TabStrip&>(control);
-      json.Int("value", tabs.Selected());
-      json.Texts("items", tabs.Tabs());
+      json["value"] = tabs.Selected();
+      json["items"] = tabs.Tabs();
       break;
     }
     case ControlKind::PictureBox:
-      json.Bool("visible", control.Visible());
+      json["visible"] = control.Visible();
       break;
   }
+  return json;
 }
 
 }  // namespace
@@ -248,35 +249,25 @@ std::string BuildReport(const Session& session) {
   return out;
 }
 
-std::string BuildJson(const Session& session, bool candidates) {
-  std::string out;
-  out.reserve(32768);
-  out += "{\"controls\": {";
-  bool first = true;
+Json StateJson(const Session& session, bool candidates) {
+  Json document = Json::object();
+  Json& controls = document["controls"] = Json::object();
   for (const Control* control : session.Form().Controls()) {
-    out += first ? "\n" : ",\n";
-    first = false;
-    AppendJsonString(out, control->Name());
-    out += ": ";
-    AppendControl(out, *control);
+    controls[control->Name()] = ControlJson(*control);
   }
-  out += "\n},\n\"messages\": [";
-  first = true;
+  Json& messages = document["messages"] = Json::array();
   for (const ui::RecordingMessageBox::Shown& shown : session.Messages().shown) {
-    out += first ? "\n" : ",\n";
-    first = false;
-    JsonObject json(out);
-    json.Text("icon", ui::IconName(shown.icon));
-    json.Text("title", shown.title);
-    json.Text("text", shown.text);
+    messages.push_back(
+        {{"icon", ui::IconName(shown.icon)}, {"title", shown.title}, {"text", shown.text}});
   }
-  out += first ? "]" : "\n]";
   if (candidates) {
-    out += ",\n\"candidates\": ";
-    AppendCandidatesJson(out, session);
+    document["candidates"] = CandidatesJson(session);
   }
-  out += "}\n";
-  return out;
+  return document;
+}
+
+std::string BuildJson(const Session& session, bool candidates) {
+  return WriteJson(StateJson(session, candidates));
 }
 
 }  // namespace tw::cli

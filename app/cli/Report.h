@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/cli/Json.h"
 #include "app/cli/Session.h"
 
 namespace tw::cli {
@@ -17,6 +18,7 @@ std::string BuildReport(const Session& session);
 // Every control of the window with the properties of its kind, and every message raised:
 // {"controls": {NAME: {...}, ...}, "messages": [{"icon", "title", "text"}, ...]}; with
 // `candidates` also "candidates": [...], the table of every candidate (Candidates.h).
+Json StateJson(const Session& session, bool candidates = false);
 std::string BuildJson(const Session& session, bool candidates = false);
 
 // The listing box the window shows: the one of the selected tab.

@@ -8,34 +8,14 @@
 #include <vector>
 
 #include "tests/app/CliRun.h"
-#include "tests/app/JsonReader.h"
 
 namespace tw::cli {
 namespace {
 
 using testing::CliRun;
-using testing::JsonValue;
+using testing::Keys;
 using testing::RunCli;
 using testing::RunJson;
-
-// Two JSON values alike in type, value and members, in order.
-bool Same(const JsonValue& a, const JsonValue& b) {
-  if (a.type != b.type || a.boolean != b.boolean || a.number != b.number || a.text != b.text ||
-      a.keys != b.keys || a.items.size() != b.items.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.items.size(); ++i) {
-    if (!Same(a.items[i], b.items[i])) {
-      return false;
-    }
-  }
-  for (const std::string& key : a.keys) {
-    if (!Same(a[key], b[key])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -78,13 +58,13 @@ TEST(DriverCandidates, PrintsAnAlignedTableInTheUnitsOfTheWindow) {
 }
 
 TEST(DriverCandidates, AppliesNothing) {
-  const JsonValue before = RunJson(kTimer2OneMs);
-  const JsonValue after = RunJson(With(kTimer2OneMs, {"--candidates"}));
-  EXPECT_TRUE(Same(after["controls"], before["controls"]));
-  EXPECT_EQ(after["controls"]["sl1"]["value"].number, 0);
-  EXPECT_EQ(after["controls"]["cbPre"]["text"].text, "1:1");
-  EXPECT_EQ(after["controls"]["txtSearchInt"]["text"].text, "1000000");
-  EXPECT_TRUE(after["messages"].items.empty());
+  Json before = RunJson(kTimer2OneMs);
+  Json after = RunJson(With(kTimer2OneMs, {"--candidates"}));
+  EXPECT_EQ(after["controls"], before["controls"]);
+  EXPECT_EQ(after["controls"]["sl1"]["value"].get<double>(), 0);
+  EXPECT_EQ(after["controls"]["cbPre"]["text"].get<std::string>(), "1:1");
+  EXPECT_EQ(after["controls"]["txtSearchInt"]["text"].get<std::string>(), "1000000");
+  EXPECT_TRUE(after["messages"].empty());
 }
 
 TEST(DriverCandidates, BeyondTheRangeNamesSearchsRefusalAndTheLimits) {
@@ -111,65 +91,64 @@ TEST(DriverCandidates, WithoutAWantedValueSaysWhatToType) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "Type a wanted period or frequency in the search boxes first.\n");
 
-  const JsonValue document = RunJson({"--candidates"});
-  EXPECT_EQ(document.keys, (std::vector<std::string>{"controls", "messages", "candidates"}));
-  EXPECT_EQ(document["candidates"].type, JsonValue::Type::Array);
-  EXPECT_TRUE(document["candidates"].items.empty());
+  Json document = RunJson({"--candidates"});
+  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "messages", "candidates"}));
+  EXPECT_TRUE(document["candidates"].is_array());
+  EXPECT_TRUE(document["candidates"].empty());
 }
 
 TEST(DriverCandidates, JsonHasTheRowsWithTheirNumbersUnformatted) {
-  const JsonValue document = RunJson(With(kTimer2OneMs, {"--candidates"}));
-  EXPECT_EQ(document.keys, (std::vector<std::string>{"controls", "messages", "candidates"}));
-  const std::vector<JsonValue>& rows = document["candidates"].items;
+  Json document = RunJson(With(kTimer2OneMs, {"--candidates"}));
+  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "messages", "candidates"}));
+  Json& rows = document["candidates"];
   ASSERT_EQ(rows.size(), 48u);
-  const JsonValue& best = rows[0];
-  EXPECT_EQ(best.keys,
+  Json& best = rows[0];
+  EXPECT_EQ(Keys(best),
             (std::vector<std::string>{"row", "prescaler", "postscaler", "registerValue",
                                       "registerHex", "periodNs", "frequencyHz", "errorPercent",
                                       "errorPpm", "exact", "clamped", "search"}));
-  EXPECT_EQ(best["row"].number, 1);
-  EXPECT_EQ(best["prescaler"].text, "1:4");
-  EXPECT_EQ(best["postscaler"].text, "1:5");
-  EXPECT_EQ(best["registerValue"].number, 250);
-  EXPECT_EQ(best["registerHex"].text, "FA");
-  EXPECT_EQ(best["periodNs"].number, 1e6);
-  EXPECT_EQ(best["frequencyHz"].number, 1000);
-  EXPECT_EQ(best["errorPercent"].number, 0);
-  EXPECT_TRUE(best["exact"].boolean);
-  EXPECT_FALSE(best["clamped"].boolean);
-  EXPECT_TRUE(best["search"].boolean);
+  EXPECT_EQ(best["row"].get<double>(), 1);
+  EXPECT_EQ(best["prescaler"].get<std::string>(), "1:4");
+  EXPECT_EQ(best["postscaler"].get<std::string>(), "1:5");
+  EXPECT_EQ(best["registerValue"].get<double>(), 250);
+  EXPECT_EQ(best["registerHex"].get<std::string>(), "FA");
+  EXPECT_EQ(best["periodNs"].get<double>(), 1e6);
+  EXPECT_EQ(best["frequencyHz"].get<double>(), 1000);
+  EXPECT_EQ(best["errorPercent"].get<double>(), 0);
+  EXPECT_TRUE(best["exact"].get<bool>());
+  EXPECT_FALSE(best["clamped"].get<bool>());
+  EXPECT_TRUE(best["search"].get<bool>());
 
   // 1:4 with 1:9 and 139 counts: 1,000,800 ns, 0.08 % long; the number is not rounded for show.
-  const JsonValue& third = rows[2];
-  EXPECT_EQ(third["postscaler"].text, "1:9");
-  EXPECT_NEAR(third["periodNs"].number, 1000800, 1e-6);
-  EXPECT_NEAR(third["errorPercent"].number, 0.08, 1e-12);
-  EXPECT_NEAR(third["errorPpm"].number, 800, 1e-9);
-  EXPECT_FALSE(third["search"].boolean);
+  Json& third = rows[2];
+  EXPECT_EQ(third["postscaler"].get<std::string>(), "1:9");
+  EXPECT_NEAR(third["periodNs"].get<double>(), 1000800, 1e-6);
+  EXPECT_NEAR(third["errorPercent"].get<double>(), 0.08, 1e-12);
+  EXPECT_NEAR(third["errorPpm"].get<double>(), 800, 1e-9);
+  EXPECT_FALSE(third["search"].get<bool>());
 
   // Timers without a postscaler say so.
-  const JsonValue timer0 = RunJson({"--wanted-frequency", "1kHz", "--candidates"});
-  ASSERT_FALSE(timer0["candidates"].items.empty());
-  EXPECT_EQ(timer0["candidates"].items[0]["postscaler"].type, JsonValue::Type::Null);
+  Json timer0 = RunJson({"--wanted-frequency", "1kHz", "--candidates"});
+  ASSERT_FALSE(timer0["candidates"].empty());
+  EXPECT_TRUE(timer0["candidates"][0]["postscaler"].is_null());
 }
 
 TEST(DriverCandidates, ApplyCandidateSetsTheRowAsTheDialogDoes) {
   // Row 1 is SEARCH's pick: the same state as a SEARCH click, without its message.
-  const JsonValue applied = RunJson(With(kTimer2OneMs, {"--apply-candidate", "1"}));
-  const JsonValue searched =
-      RunJson({"--preset", "10", "--timer", "2", "--search-period", "1000000"});
+  Json applied = RunJson(With(kTimer2OneMs, {"--apply-candidate", "1"}));
+  Json searched = RunJson({"--preset", "10", "--timer", "2", "--search-period", "1000000"});
   // The search box keeps the typed value in both; the unit buttons stay at "ns".
-  EXPECT_TRUE(Same(applied["controls"], searched["controls"]));
-  EXPECT_TRUE(applied["messages"].items.empty());
-  EXPECT_EQ(applied["controls"]["cbPost"]["text"].text, "1:5");
-  EXPECT_EQ(applied["controls"]["sl1"]["value"].number, 250);
+  EXPECT_EQ(applied["controls"], searched["controls"]);
+  EXPECT_TRUE(applied["messages"].empty());
+  EXPECT_EQ(applied["controls"]["cbPost"]["text"].get<std::string>(), "1:5");
+  EXPECT_EQ(applied["controls"]["sl1"]["value"].get<double>(), 250);
 
   // Row 2: the other exact pair.
-  const JsonValue second = RunJson(With(kTimer2OneMs, {"--apply-candidate=2"}));
-  EXPECT_EQ(second["controls"]["cbPre"]["text"].text, "1:4");
-  EXPECT_EQ(second["controls"]["cbPost"]["text"].text, "1:10");
-  EXPECT_EQ(second["controls"]["sl1"]["value"].number, 125);
-  EXPECT_TRUE(second["messages"].items.empty());
+  Json second = RunJson(With(kTimer2OneMs, {"--apply-candidate=2"}));
+  EXPECT_EQ(second["controls"]["cbPre"]["text"].get<std::string>(), "1:4");
+  EXPECT_EQ(second["controls"]["cbPost"]["text"].get<std::string>(), "1:10");
+  EXPECT_EQ(second["controls"]["sl1"]["value"].get<double>(), 125);
+  EXPECT_TRUE(second["messages"].empty());
 }
 
 TEST(DriverCandidates, ApplyCandidateRefusesWhatTheTableDoesNotHold) {

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli/Driver.h"
-#include "tests/app/JsonReader.h"
+#include "app/cli/Json.h"
 
 namespace tw::cli::testing {
 
@@ -37,14 +36,23 @@ inline CliRun RunCli(std::vector<std::string> args) {
 
 // The state after the actions, as --json prints it; fails the test when the run fails, writes
 // to standard error or prints what does not parse.
-inline JsonValue RunJson(std::vector<std::string> args) {
+inline Json RunJson(std::vector<std::string> args) {
   args.emplace_back("--json");
   const CliRun run = RunCli(args);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  std::optional<JsonValue> document = JsonReader::Parse(run.out);
-  EXPECT_TRUE(document.has_value()) << "not JSON:\n" << run.out;
-  return document.value_or(JsonValue{});
+  Json document = Json::parse(run.out, nullptr, false);
+  EXPECT_FALSE(document.is_discarded()) << "not JSON:\n" << run.out;
+  return document.is_discarded() ? Json::object() : document;
+}
+
+// The keys of an object in their order.
+inline std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) {
+    keys.push_back(key);
+  }
+  return keys;
 }
 
 }  // namespace tw::cli::testing

@@ -11,31 +11,30 @@
 #include "app/cli/Json.h"
 #include "app/cli/Session.h"
 #include "tests/app/CliRun.h"
-#include "tests/app/JsonReader.h"
 
 namespace tw::cli {
 namespace {
 
 using testing::CliRun;
-using testing::JsonReader;
-using testing::JsonValue;
+using testing::Keys;
 using testing::RunCli;
 using testing::RunJson;
 
 // A property as text: strings as they are, numbers as integers, booleans as true/false.
-std::string Property(const JsonValue& document, const std::string& control,
+std::string Property(const Json& document, const std::string& control,
                      const std::string& property) {
-  const JsonValue& value = document["controls"][control][property];
-  switch (value.type) {
-    case JsonValue::Type::String:
-      return value.text;
-    case JsonValue::Type::Number:
-      return std::to_string(static_cast<long long>(value.number));
-    case JsonValue::Type::Bool:
-      return value.boolean ? "true" : "false";
-    default:
-      return "<missing " + control + "." + property + ">";
+  const Json::json_pointer path("/controls/" + control + "/" + property);
+  if (!document.contains(path)) {
+    return "<missing " + control + "." + property + ">";
   }
+  const Json& value = document[path];
+  if (value.is_string()) {
+    return value.get<std::string>();
+  }
+  if (value.is_number()) {
+    return std::to_string(value.get<long long>());
+  }
+  return value.get<bool>() ? "true" : "false";
 }
 
 struct ShownCase {
@@ -54,7 +53,7 @@ void ExpectShown(const std::vector<ShownCase>& cases) {
 }
 
 TEST(DriverJson, StartsWithTheDefaultResults) {
-  const JsonValue document = RunJson({});
+  Json document = RunJson({});
   const struct {
     const char* control;
     const char* property;
@@ -86,8 +85,8 @@ TEST(DriverJson, StartsWithTheDefaultResults) {
     EXPECT_EQ(Property(document, c.control, c.property), c.expected)
         << c.control << "." << c.property;
   }
-  EXPECT_EQ(document["messages"].type, JsonValue::Type::Array);
-  EXPECT_TRUE(document["messages"].items.empty());
+  EXPECT_TRUE(document["messages"].is_array());
+  EXPECT_TRUE(document["messages"].empty());
 }
 
 TEST(DriverJson, ListsEveryControlWithTheKeysOfItsKind) {
@@ -105,9 +104,9 @@ TEST(DriverJson, ListsEveryControlWithTheKeysOfItsKind) {
       {ControlKind::PictureBox, {"visible"}},
   };
   const Session session;
-  const JsonValue document = RunJson({});
-  EXPECT_EQ(document.keys, (std::vector<std::string>{"controls", "messages"}));
-  const JsonValue& controls = document["controls"];
+  Json document = RunJson({});
+  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "messages"}));
+  Json& controls = document["controls"];
   std::vector<std::string> names;
   for (const ui::Control* control : session.Form().Controls()) {
     names.push_back(control->Name());
@@ -116,38 +115,47 @@ TEST(DriverJson, ListsEveryControlWithTheKeysOfItsKind) {
     if (control->Name() == "txtPreBits" || control->Name() == "txtPostBits") {
       expected.emplace_back("backColor");
     }
-    EXPECT_EQ(controls[control->Name()].keys, expected) << control->Name();
+    EXPECT_EQ(Keys(controls[control->Name()]), expected) << control->Name();
   }
-  EXPECT_EQ(controls.keys, names);
+  EXPECT_EQ(Keys(controls), names);
   EXPECT_EQ(Property(document, "opFreq(16)", "caption"), "Other");
-  EXPECT_EQ(controls["cbComment"]["items"].items.size(), 3u);
-  EXPECT_EQ(controls["Ts1"]["items"].items.at(3).text, "TIMER3");
+  EXPECT_EQ(controls["cbComment"]["items"].size(), 3u);
+  EXPECT_EQ(controls["Ts1"]["items"].at(3).get<std::string>(), "TIMER3");
 }
 
-TEST(DriverJson, WritesStringsAsJsonRequires) {
+TEST(DriverJson, WritesEveryTextAsValidJson) {
+  // What the boxes can hold comes back from the JSON as it was, except bytes that are not UTF-8,
+  // which become U+FFFD.
+  const std::string replacement = "\xEF\xBF\xBD";
   const struct {
     const char* name;
     std::string text;
-    std::string expected;
+    std::string read;
   } cases[] = {
-      {"plain", "1:256", "\"1:256\""},
-      {"quote and backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"line break of the window", "a\r\nb", "\"a\\r\\nb\""},
-      {"other control characters", std::string("\t\x01\x1f", 3), "\"\\u0009\\u0001\\u001f\""},
+      {"plain", "1:256", "1:256"},
+      {"quote and backslash", "a\"b\\c", "a\"b\\c"},
+      {"line break of the window", "a\r\nb", "a\r\nb"},
+      {"other control characters", std::string("\t\x01\x1f", 3), std::string("\t\x01\x1f", 3)},
       {"UTF-8 passes through", "\xC2\xB5s \xCE\xBCs \xE2\x82\xAC \xF0\x9F\x98\x80",
-       "\"\xC2\xB5s \xCE\xBCs \xE2\x82\xAC \xF0\x9F\x98\x80\""},
-      {"stray continuation byte", "a\x80z", "\"a\\ufffdz\""},
-      {"truncated sequence", "a\xC2", "\"a\\ufffd\""},
-      {"overlong form", "\xC0\xAF", "\"\\ufffd\\ufffd\""},
-      {"surrogate", "\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
-      {"empty", "", "\"\""},
+       "\xC2\xB5s \xCE\xBCs \xE2\x82\xAC \xF0\x9F\x98\x80"},
+      {"stray continuation byte", "a\x80z", "a" + replacement + "z"},
+      {"truncated sequence", "a\xC2", "a" + replacement},
+      {"empty", "", ""},
   };
   for (const auto& c : cases) {
-    std::string out;
-    AppendJsonString(out, c.text);
-    EXPECT_EQ(out, c.expected) << c.name;
-    EXPECT_TRUE(JsonReader::Parse(out).has_value()) << c.name;
+    const std::string written = WriteJsonInline(Json(c.text));
+    EXPECT_EQ(written.find_first_of("\r\n\t"), std::string::npos) << c.name;
+    const Json read = Json::parse(written, nullptr, false);
+    ASSERT_TRUE(read.is_string()) << c.name << ": " << written;
+    EXPECT_EQ(read.get<std::string>(), c.read) << c.name;
   }
+  // Bytes that no UTF-8 reader accepts still give valid JSON.
+  for (const std::string text : {"\xC0\xAF", "\xED\xA0\x80", "\xF5\x80", "\xFF"}) {
+    EXPECT_TRUE(Json::parse(WriteJsonInline(Json(text)), nullptr, false).is_string());
+  }
+  // The whole state with such a text in the oscillator box.
+  const CliRun run = RunCli({"--osc", "1\xFF", "--json"});
+  EXPECT_FALSE(Json::parse(run.out, nullptr, false).is_discarded());
 }
 
 TEST(DriverUnits, ShowTheResultsInTheChosenUnits) {
@@ -186,7 +194,7 @@ TEST(DriverOscillator, ClassifiesTheTypedNumber) {
       {"", "4", "MHz"},       {"abc", "4", "MHz"}, {"123456789", "12345678", "Hz"},
   };
   for (const auto& c : cases) {
-    const JsonValue document = RunJson({"--osc", c.typed});
+    Json document = RunJson({"--osc", c.typed});
     EXPECT_EQ(Property(document, "txtFreq", "text"), c.box) << "typed \"" << c.typed << '"';
     EXPECT_EQ(Property(document, "lblInputOSC", "caption"), c.unit) << "typed \"" << c.typed << '"';
   }
@@ -277,14 +285,14 @@ TEST(DriverReset, AnswersTheConfirmationAsAsked) {
       {"each answer used once", {"--fosc4", "on", "--reset-cancel", "--reset"}, "0", 2},
   };
   for (const auto& c : cases) {
-    const JsonValue document = RunJson(c.args);
+    Json document = RunJson(c.args);
     EXPECT_EQ(Property(document, "chkFosc", "value"), c.fosc) << c.name;
-    const std::vector<JsonValue>& messages = document["messages"].items;
+    Json& messages = document["messages"];
     ASSERT_EQ(messages.size(), c.questions) << c.name;
-    for (const JsonValue& message : messages) {
-      EXPECT_EQ(message["icon"].text, "question");
-      EXPECT_EQ(message["title"].text, "Tickwright");
-      EXPECT_EQ(message["text"].text, "Please confirm to reset all values.   ");
+    for (Json& message : messages) {
+      EXPECT_EQ(message["icon"].get<std::string>(), "question");
+      EXPECT_EQ(message["title"].get<std::string>(), "Tickwright");
+      EXPECT_EQ(message["text"].get<std::string>(), "Please confirm to reset all values.   ");
     }
   }
   // The reset keeps the display units.
@@ -293,23 +301,24 @@ TEST(DriverReset, AnswersTheConfirmationAsAsked) {
 }
 
 TEST(DriverSearch, AppliesTheResultAndRecordsItsMessages) {
-  const JsonValue found = RunJson({"--fosc4", "on", "--search-period", "1ms"});
+  Json found = RunJson({"--fosc4", "on", "--search-period", "1ms"});
   EXPECT_EQ(Property(found, "cbPre", "text"), "1:4");
   EXPECT_EQ(Property(found, "sl1", "value"), "6");
-  EXPECT_TRUE(found["messages"].items.empty());
+  EXPECT_TRUE(found["messages"].empty());
 
-  const JsonValue rejected = RunJson({"--fosc4", "on", "--search-period", "500"});
-  ASSERT_EQ(rejected["messages"].items.size(), 1u);
-  const JsonValue& message = rejected["messages"].items[0];
-  EXPECT_EQ(message["icon"].text, "critical");
-  EXPECT_EQ(message["title"].text, "Tickwright");
-  EXPECT_NE(message["text"].text.find("\r\nUse min. 1000 ns or higher"), std::string::npos);
+  Json rejected = RunJson({"--fosc4", "on", "--search-period", "500"});
+  ASSERT_EQ(rejected["messages"].size(), 1u);
+  Json& message = rejected["messages"][0];
+  EXPECT_EQ(message["icon"].get<std::string>(), "critical");
+  EXPECT_EQ(message["title"].get<std::string>(), "Tickwright");
+  EXPECT_NE(message["text"].get<std::string>().find("\r\nUse min. 1000 ns or higher"),
+            std::string::npos);
   const CliRun report = RunCli({"--fosc4", "on", "--search-period", "500"});
   EXPECT_NE(report.out.find("Messages\n  [critical] Tickwright: "), std::string::npos);
 }
 
 TEST(DriverListing, PrintsTheBoxByteForByte) {
-  const JsonValue document = RunJson({"--lang", "microPascal"});
+  Json document = RunJson({"--lang", "microPascal"});
   const CliRun visible = RunCli({"--lang", "microPascal", "--listing"});
   EXPECT_EQ(visible.status, 0);
   EXPECT_EQ(visible.out, Property(document, "txtTimer(0)", "text"));
