@@ -1,0 +1,305 @@
+#include "devices/Devices.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tw::devices {
+
+namespace {
+
+// The ratios of each kind of prescaler. Timer0's first entry "1:1" bypasses its prescaler (PSA).
+constexpr std::array<std::string_view, 9> kTimer0Prescalers = {
+    "1:1", "1:2", "1:4", "1:8", "1:16", "1:32", "1:64", "1:128", "1:256"};
+constexpr std::array<std::string_view, 4> kCounter16Prescalers = {"1:1", "1:2", "1:4", "1:8"};
+constexpr std::array<std::string_view, 3> kMatch8Prescalers = {"1:1", "1:4", "1:16"};
+// The enhanced mid-range Timer2/4/6 add 1:64 (T2CKPS = 11); DS41413C 22.0, DS41440C 22.0.
+constexpr std::array<std::string_view, 4> kMatch8Prescalers64 = {"1:1", "1:4", "1:16", "1:64"};
+
+// clang-format off
+
+// Mid-range PIC16 (PIC16F84, F628A, F648A, F88, F690, F87xA, F88x): Timer0 in OPTION_REG, Timer1
+// with a one-bit clock select and its own oscillator, Timer2 with 1:1/1:4/1:16 and TOUTPS.
+constexpr DeviceTimer kMidT0 = {
+    .number = 0, .kind = TimerKind::Timer0, .prescalers = kTimer0Prescalers,
+    .control = "OPTION_REG", .counterLow = "TMR0", .counterHigh = {}, .period = {},
+    .clockSelect = {"T0CS", {}}, .edgeSelect = "T0SE", .prescalerAssign = "PSA", .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"PS2", "PS1", "PS0"},
+    .postscalerBits = {}, .on = {},
+    .flag = {"INTCON", "TMR0IF"}, .enable = {"INTCON", "TMR0IE"}, .peripheral = false};
+// The PIC16F690's include file knows the Timer0 flag only by its older name T0IF (and the
+// PIC16F88's only as TMR0IF).
+constexpr DeviceTimer kMidT0OldNames = [] {
+  DeviceTimer t = kMidT0;
+  t.flag = {"INTCON", "T0IF"};
+  t.enable = {"INTCON", "T0IE"};
+  return t;
+}();
+constexpr DeviceTimer kMidT1 = {
+    .number = 1, .kind = TimerKind::Counter16, .prescalers = kCounter16Prescalers,
+    .control = "T1CON", .counterLow = "TMR1L", .counterHigh = "TMR1H", .period = {},
+    .clockSelect = {"TMR1CS", {}}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = "T1OSCEN", .sync = "NOT_T1SYNC", .prescalerBits = {"T1CKPS1", "T1CKPS0", {}},
+    .postscalerBits = {}, .on = "TMR1ON",
+    .flag = {"PIR1", "TMR1IF"}, .enable = {"PIE1", "TMR1IE"}, .peripheral = true};
+constexpr DeviceTimer kMidT2 = {
+    .number = 2, .kind = TimerKind::Match8, .prescalers = kMatch8Prescalers,
+    .control = "T2CON", .counterLow = "TMR2", .counterHigh = {}, .period = "PR2",
+    .clockSelect = {}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T2CKPS1", "T2CKPS0", {}},
+    .postscalerBits = {"TOUTPS3", "TOUTPS2", "TOUTPS1", "TOUTPS0"}, .on = "TMR2ON",
+    .flag = {"PIR1", "TMR2IF"}, .enable = {"PIE1", "TMR2IE"}, .peripheral = true};
+
+// Enhanced mid-range (PIC16F1823, F1825): TMR0CS/TMR0SE, Timer1's two-bit TMR1CS (DS41413C 21.2,
+// DS41440C 21.2), Timer2/4/6 with 1:64 and TxOUTPS.
+constexpr DeviceTimer kEnhT0 = {
+    .number = 0, .kind = TimerKind::Timer0, .prescalers = kTimer0Prescalers,
+    .control = "OPTION_REG", .counterLow = "TMR0", .counterHigh = {}, .period = {},
+    .clockSelect = {"TMR0CS", {}}, .edgeSelect = "TMR0SE", .prescalerAssign = "PSA", .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"PS2", "PS1", "PS0"},
+    .postscalerBits = {}, .on = {},
+    .flag = {"INTCON", "TMR0IF"}, .enable = {"INTCON", "TMR0IE"}, .peripheral = false};
+constexpr DeviceTimer kEnhT1 = {
+    .number = 1, .kind = TimerKind::Counter16, .prescalers = kCounter16Prescalers,
+    .control = "T1CON", .counterLow = "TMR1L", .counterHigh = "TMR1H", .period = {},
+    .clockSelect = {"TMR1CS1", "TMR1CS0"}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = "T1OSCEN", .sync = "NOT_T1SYNC", .prescalerBits = {"T1CKPS1", "T1CKPS0", {}},
+    .postscalerBits = {}, .on = "TMR1ON",
+    .flag = {"PIR1", "TMR1IF"}, .enable = {"PIE1", "TMR1IE"}, .peripheral = true};
+constexpr DeviceTimer kEnhT2 = {
+    .number = 2, .kind = TimerKind::Match8, .prescalers = kMatch8Prescalers64,
+    .control = "T2CON", .counterLow = "TMR2", .counterHigh = {}, .period = "PR2",
+    .clockSelect = {}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T2CKPS1", "T2CKPS0", {}},
+    .postscalerBits = {"T2OUTPS3", "T2OUTPS2", "T2OUTPS1", "T2OUTPS0"}, .on = "TMR2ON",
+    .flag = {"PIR1", "TMR2IF"}, .enable = {"PIE1", "TMR2IE"}, .peripheral = true};
+constexpr DeviceTimer kEnhT4 = {
+    .number = 4, .kind = TimerKind::Match8, .prescalers = kMatch8Prescalers64,
+    .control = "T4CON", .counterLow = "TMR4", .counterHigh = {}, .period = "PR4",
+    .clockSelect = {}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T4CKPS1", "T4CKPS0", {}},
+    .postscalerBits = {"T4OUTPS3", "T4OUTPS2", "T4OUTPS1", "T4OUTPS0"}, .on = "TMR4ON",
+    .flag = {"PIR3", "TMR4IF"}, .enable = {"PIE3", "TMR4IE"}, .peripheral = true};
+constexpr DeviceTimer kEnhT6 = {
+    .number = 6, .kind = TimerKind::Match8, .prescalers = kMatch8Prescalers64,
+    .control = "T6CON", .counterLow = "TMR6", .counterHigh = {}, .period = "PR6",
+    .clockSelect = {}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T6CKPS1", "T6CKPS0", {}},
+    .postscalerBits = {"T6OUTPS3", "T6OUTPS2", "T6OUTPS1", "T6OUTPS0"}, .on = "TMR6ON",
+    .flag = {"PIR3", "TMR6IF"}, .enable = {"PIE3", "TMR6IE"}, .peripheral = true};
+
+// PIC18 (F2520, F4520, F2550, F4550, F2620, F4620, F14K22): Timer0 in T0CON with T08BIT, Timer1
+// and Timer3 with one-bit clock selects (Timer3 has no oscillator of its own), Timer2 as on PIC16.
+constexpr DeviceTimer k18T0 = {
+    .number = 0, .kind = TimerKind::Timer0, .prescalers = kTimer0Prescalers,
+    .control = "T0CON", .counterLow = "TMR0L", .counterHigh = "TMR0H", .period = {},
+    .clockSelect = {"T0CS", {}}, .edgeSelect = "T0SE", .prescalerAssign = "PSA", .width8 = "T08BIT",
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T0PS2", "T0PS1", "T0PS0"},
+    .postscalerBits = {}, .on = "TMR0ON",
+    .flag = {"INTCON", "TMR0IF"}, .enable = {"INTCON", "TMR0IE"}, .peripheral = false};
+constexpr DeviceTimer k18T1 = {
+    .number = 1, .kind = TimerKind::Counter16, .prescalers = kCounter16Prescalers,
+    .control = "T1CON", .counterLow = "TMR1L", .counterHigh = "TMR1H", .period = {},
+    .clockSelect = {"TMR1CS", {}}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = "T1OSCEN", .sync = "NOT_T1SYNC", .prescalerBits = {"T1CKPS1", "T1CKPS0", {}},
+    .postscalerBits = {}, .on = "TMR1ON",
+    .flag = {"PIR1", "TMR1IF"}, .enable = {"PIE1", "TMR1IE"}, .peripheral = true};
+constexpr DeviceTimer k18T2 = {
+    .number = 2, .kind = TimerKind::Match8, .prescalers = kMatch8Prescalers,
+    .control = "T2CON", .counterLow = "TMR2", .counterHigh = {}, .period = "PR2",
+    .clockSelect = {}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T2CKPS1", "T2CKPS0", {}},
+    .postscalerBits = {"T2OUTPS3", "T2OUTPS2", "T2OUTPS1", "T2OUTPS0"}, .on = "TMR2ON",
+    .flag = {"PIR1", "TMR2IF"}, .enable = {"PIE1", "TMR2IE"}, .peripheral = true};
+constexpr DeviceTimer k18T3 = {
+    .number = 3, .kind = TimerKind::Counter16, .prescalers = kCounter16Prescalers,
+    .control = "T3CON", .counterLow = "TMR3L", .counterHigh = "TMR3H", .period = {},
+    .clockSelect = {"TMR3CS", {}}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = "NOT_T3SYNC", .prescalerBits = {"T3CKPS1", "T3CKPS0", {}},
+    .postscalerBits = {}, .on = "TMR3ON",
+    .flag = {"PIR2", "TMR3IF"}, .enable = {"PIE2", "TMR3IE"}, .peripheral = true};
+
+// PIC18 K22 (F26K22): Timer1/3/5 with two-bit TMRxCS and their own TxSOSCEN (DS40001412G 12.2),
+// Timer2/4/6 with 1:1/1:4/1:16 (DS40001412G 13.0), Timer4..6 flags in PIR5.
+constexpr DeviceTimer kK22T1 = {
+    .number = 1, .kind = TimerKind::Counter16, .prescalers = kCounter16Prescalers,
+    .control = "T1CON", .counterLow = "TMR1L", .counterHigh = "TMR1H", .period = {},
+    .clockSelect = {"TMR1CS1", "TMR1CS0"}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = "T1SOSCEN", .sync = "NOT_T1SYNC", .prescalerBits = {"T1CKPS1", "T1CKPS0", {}},
+    .postscalerBits = {}, .on = "TMR1ON",
+    .flag = {"PIR1", "TMR1IF"}, .enable = {"PIE1", "TMR1IE"}, .peripheral = true};
+constexpr DeviceTimer kK22T3 = {
+    .number = 3, .kind = TimerKind::Counter16, .prescalers = kCounter16Prescalers,
+    .control = "T3CON", .counterLow = "TMR3L", .counterHigh = "TMR3H", .period = {},
+    .clockSelect = {"TMR3CS1", "TMR3CS0"}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = "T3SOSCEN", .sync = "NOT_T3SYNC", .prescalerBits = {"T3CKPS1", "T3CKPS0", {}},
+    .postscalerBits = {}, .on = "TMR3ON",
+    .flag = {"PIR2", "TMR3IF"}, .enable = {"PIE2", "TMR3IE"}, .peripheral = true};
+constexpr DeviceTimer kK22T4 = {
+    .number = 4, .kind = TimerKind::Match8, .prescalers = kMatch8Prescalers,
+    .control = "T4CON", .counterLow = "TMR4", .counterHigh = {}, .period = "PR4",
+    .clockSelect = {}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T4CKPS1", "T4CKPS0", {}},
+    .postscalerBits = {"T4OUTPS3", "T4OUTPS2", "T4OUTPS1", "T4OUTPS0"}, .on = "TMR4ON",
+    .flag = {"PIR5", "TMR4IF"}, .enable = {"PIE5", "TMR4IE"}, .peripheral = true};
+constexpr DeviceTimer kK22T5 = {
+    .number = 5, .kind = TimerKind::Counter16, .prescalers = kCounter16Prescalers,
+    .control = "T5CON", .counterLow = "TMR5L", .counterHigh = "TMR5H", .period = {},
+    .clockSelect = {"TMR5CS1", "TMR5CS0"}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = "T5SOSCEN", .sync = "NOT_T5SYNC", .prescalerBits = {"T5CKPS1", "T5CKPS0", {}},
+    .postscalerBits = {}, .on = "TMR5ON",
+    .flag = {"PIR5", "TMR5IF"}, .enable = {"PIE5", "TMR5IE"}, .peripheral = true};
+constexpr DeviceTimer kK22T6 = {
+    .number = 6, .kind = TimerKind::Match8, .prescalers = kMatch8Prescalers,
+    .control = "T6CON", .counterLow = "TMR6", .counterHigh = {}, .period = "PR6",
+    .clockSelect = {}, .edgeSelect = {}, .prescalerAssign = {}, .width8 = {},
+    .oscillatorEnable = {}, .sync = {}, .prescalerBits = {"T6CKPS1", "T6CKPS0", {}},
+    .postscalerBits = {"T6OUTPS3", "T6OUTPS2", "T6OUTPS1", "T6OUTPS0"}, .on = "TMR6ON",
+    .flag = {"PIR5", "TMR6IF"}, .enable = {"PIE5", "TMR6IE"}, .peripheral = true};
+
+// clang-format on
+
+constexpr std::array<DeviceTimer, 1> kTimer0Only = {kMidT0};
+constexpr std::array<DeviceTimer, 3> kMidrange = {kMidT0, kMidT1, kMidT2};
+constexpr std::array<DeviceTimer, 3> kMidrangeOldNames = {kMidT0OldNames, kMidT1, kMidT2};
+constexpr std::array<DeviceTimer, 3> kEnhanced3 = {kEnhT0, kEnhT1, kEnhT2};
+constexpr std::array<DeviceTimer, 5> kEnhanced5 = {kEnhT0, kEnhT1, kEnhT2, kEnhT4, kEnhT6};
+constexpr std::array<DeviceTimer, 4> kPic18 = {k18T0, k18T1, k18T2, k18T3};
+constexpr std::array<DeviceTimer, 7> kK22 = {k18T0, kK22T1, k18T2, kK22T3, kK22T4, kK22T5, kK22T6};
+
+struct DeviceRow {
+  std::string_view name;
+  Series series;
+  Core core;
+  std::string_view processor;
+  std::span<const DeviceTimer> timers;
+};
+
+constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
+    {"PIC16F84", Series::Pic16, Core::Midrange, "p16f84", kTimer0Only},
+    {"PIC16F628A", Series::Pic16, Core::Midrange, "p16f628a", kMidrange},
+    {"PIC16F648A", Series::Pic16, Core::Midrange, "p16f648a", kMidrange},
+    {"PIC16F88", Series::Pic16, Core::Midrange, "p16f88", kMidrange},
+    {"PIC16F690", Series::Pic16, Core::Midrange, "p16f690", kMidrangeOldNames},
+    {"PIC16F876A", Series::Pic16, Core::Midrange, "p16f876a", kMidrange},
+    {"PIC16F877A", Series::Pic16, Core::Midrange, "p16f877a", kMidrange},
+    {"PIC16F886", Series::Pic16, Core::Midrange, "p16f886", kMidrange},
+    {"PIC16F887", Series::Pic16, Core::Midrange, "p16f887", kMidrange},
+    {"PIC16F1823", Series::Pic16, Core::EnhancedMidrange, "p16f1823", kEnhanced3},
+    {"PIC16F1825", Series::Pic16, Core::EnhancedMidrange, "p16f1825", kEnhanced5},
+    {"PIC18F2520", Series::Pic18, Core::Pic18, "p18f2520", kPic18},
+    {"PIC18F4520", Series::Pic18, Core::Pic18, "p18f4520", kPic18},
+    {"PIC18F2550", Series::Pic18, Core::Pic18, "p18f2550", kPic18},
+    {"PIC18F4550", Series::Pic18, Core::Pic18, "p18f4550", kPic18},
+    {"PIC18F2620", Series::Pic18, Core::Pic18, "p18f2620", kPic18},
+    {"PIC18F4620", Series::Pic18, Core::Pic18, "p18f4620", kPic18},
+    {"PIC18F14K22", Series::Pic18, Core::Pic18, "p18f14k22", kPic18},
+    {"PIC18F26K22", Series::Pic18, Core::Pic18, "p18f26k22", kK22},
+}};
+
+std::array<Device, kDeviceCount> MakeDevices() {
+  std::array<Device, kDeviceCount> devices{};
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    const DeviceRow& row = kRows[i];
+    // The generated table lists the devices in the same order; a device without its own
+    // register table would be a build mistake, so the name must match.
+    const DeviceRegisters* registers = &kDeviceRegisters[i];
+    devices[i] = {row.name,
+                  row.series,
+                  row.core,
+                  row.processor,
+                  row.timers,
+                  row.series == Series::Pic18 ? 0x0008u : 0x0004u,
+                  registers->device == row.name ? registers : nullptr};
+  }
+  return devices;
+}
+
+const std::array<Device, kDeviceCount>& Devices() {
+  static const std::array<Device, kDeviceCount> devices = MakeDevices();
+  return devices;
+}
+
+char Upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      const std::size_t cost = Upper(a[i - 1]) == Upper(b[j - 1]) ? 0 : 1;
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+const DeviceTimer* Device::timer(int number) const {
+  for (const DeviceTimer& t : timers) {
+    if (t.number == number)
+      return &t;
+  }
+  return nullptr;
+}
+
+std::optional<std::uint32_t> Device::address(std::string_view reg) const {
+  for (const RegisterName& r : registers->registers) {
+    if (r.name == reg)
+      return r.address;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> Device::bitPosition(std::string_view reg, std::string_view bit) const {
+  for (const BitName& b : registers->bits) {
+    if (b.reg == reg && b.name == bit)
+      return b.position;
+  }
+  return std::nullopt;
+}
+
+bool Device::hasBit(std::string_view reg, std::string_view bit) const {
+  return bitPosition(reg, bit).has_value();
+}
+
+std::span<const Device> AllDevices() {
+  return Devices();
+}
+
+const Device* FindDevice(std::string_view name) {
+  // "16F877A" names the same device as "PIC16F877A".
+  const std::string prefixed = "PIC" + std::string(name);
+  for (const Device& d : Devices()) {
+    if (SameName(d.name, name) || SameName(d.name, prefixed))
+      return &d;
+  }
+  return nullptr;
+}
+
+std::string_view ClosestDevice(std::string_view name) {
+  std::string_view best;
+  std::size_t bestDistance = 0;
+  for (const Device& d : Devices()) {
+    const std::size_t distance = EditDistance(name, d.name);
+    if (best.empty() || distance < bestDistance) {
+      best = d.name;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace tw::devices

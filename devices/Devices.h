@@ -1,0 +1,98 @@
+#pragma once
+
+// The devices the calculator knows by name: which timers each has and how they are set up, from
+// the datasheets' timer chapters, beside the register and bit names of gputils' include files
+// (DeviceRegisters.h). Every bit named here is checked against the include file by the tests.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/DeviceRegisters.h"
+
+namespace tw::devices {
+
+enum class Series { Pic16, Pic18 };
+
+// The instruction set and interrupt structure: the mid-range PIC16 saves nothing on an interrupt
+// and banks with RP0/RP1; the enhanced mid-range saves the context itself and banks with BSR;
+// the PIC18 has two vectors and an access bank.
+enum class Core { Midrange, EnhancedMidrange, Pic18 };
+
+// The three kinds of timer on these devices.
+enum class TimerKind {
+  Timer0,     // 8-bit on PIC16; 8 or 16 bits (T08BIT) on PIC18
+  Counter16,  // Timer1/3/5: 16-bit, prescaler 1:1..1:8, internal or external clock
+  Match8,     // Timer2/4/6: 8-bit, counts to its period register, prescaler and postscaler
+};
+
+struct BitRef {
+  std::string_view reg;
+  std::string_view bit;
+  bool operator==(const BitRef&) const = default;
+};
+
+struct DeviceTimer {
+  int number;  // 0..6
+  TimerKind kind;
+  std::span<const std::string_view> prescalers;  // the ratios in list order
+  std::string_view control;                      // OPTION_REG, T0CON, TxCON
+  std::string_view counterLow;                   // TMR0, TMR0L, TMR1L, TMR2
+  std::string_view counterHigh;                  // TMR0H, TMR1H; empty for 8-bit counters
+  std::string_view period;                       // PR2, PR4, PR6; empty otherwise
+  // Clock source select, most significant bit first: one bit (T0CS, TMR0CS, TMR1CS) or two
+  // (TMR1CS1, TMR1CS0), where 00 is Fosc/4, 01 Fosc and 10 the pin or the oscillator.
+  std::array<std::string_view, 2> clockSelect;
+  std::string_view edgeSelect;        // T0SE, TMR0SE (Timer0)
+  std::string_view prescalerAssign;   // PSA (Timer0)
+  std::string_view width8;            // T08BIT (PIC18 Timer0)
+  std::string_view oscillatorEnable;  // T1OSCEN, T1SOSCEN; empty where the timer has none
+  std::string_view sync;              // NOT_T1SYNC (Counter16)
+  std::array<std::string_view, 3> prescalerBits;   // most significant first; unused ones empty
+  std::array<std::string_view, 4> postscalerBits;  // TOUTPS3..0 or T2OUTPS3..0 (Match8)
+  std::string_view on;                             // TMR0ON, TMR1ON, TMR2ON; empty if always on
+  BitRef flag;
+  BitRef enable;
+  bool peripheral;  // its interrupt needs PEIE as well as GIE
+
+  bool twoBitClock() const { return !clockSelect[1].empty(); }
+};
+
+struct Device {
+  std::string_view name;  // "PIC16F877A"
+  Series series;
+  Core core;
+  std::string_view processor;  // gpasm's -p and gpsim's processor name: "p16f877a"
+  std::span<const DeviceTimer> timers;
+  std::uint32_t interruptVector;  // 0x0004; on PIC18 the high-priority vector 0x0008
+  const DeviceRegisters* registers;
+
+  const DeviceTimer* timer(int number) const;
+  bool hasTimer(int number) const { return timer(number) != nullptr; }
+  // The address the include file gives a register, or nothing when the device has no such
+  // register.
+  std::optional<std::uint32_t> address(std::string_view reg) const;
+  // Whether the include file lists the bit under that register.
+  bool hasBit(std::string_view reg, std::string_view bit) const;
+  std::optional<int> bitPosition(std::string_view reg, std::string_view bit) const;
+};
+
+// Every supported device, PIC16 first, in the order of the device choice.
+std::span<const Device> AllDevices();
+
+// The device of that name, compared without regard to case; nullptr when there is none.
+const Device* FindDevice(std::string_view name);
+
+// The supported name nearest to a mistyped one (fewest single-character edits, ties to the
+// first in list order), for "did you mean" messages.
+std::string_view ClosestDevice(std::string_view name);
+
+// The names that stand for "any device of the series" in the device choice and the driver.
+inline constexpr std::string_view kAnyPic16 = "Any PIC16";
+inline constexpr std::string_view kAnyPic18 = "Any PIC18";
+
+}  // namespace tw::devices
