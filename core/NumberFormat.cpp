@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace tw::core {
 namespace {
@@ -216,6 +217,101 @@ constexpr std::size_t BufferSize(int decimals) {
   return static_cast<std::size_t>(kIntegerDigitsMax + decimals + 8);
 }
 
+// Lays out digits already rounded to the pattern's most decimals: `integer` may carry leading
+// zeros and `decimals` trailing ones; the sign is shown only when the number does not come to 0.
+std::string LayOut(bool negative, std::string_view integer, std::string_view decimals,
+                   const PatternShape& shape) {
+  integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
+  while (decimals.size() > static_cast<std::size_t>(shape.minDecimals) && decimals.back() == '0') {
+    decimals.remove_suffix(1);
+  }
+  const std::size_t decimalPadding =
+      static_cast<std::size_t>(shape.minDecimals) > decimals.size()
+          ? static_cast<std::size_t>(shape.minDecimals) - decimals.size()
+          : 0;
+  const bool comesToZero =
+      integer.empty() && decimals.find_first_not_of('0') == std::string_view::npos;
+
+  const std::size_t padding =
+      static_cast<std::size_t>(shape.minIntegerDigits) > integer.size()
+          ? static_cast<std::size_t>(shape.minIntegerDigits) - integer.size()
+          : 0;
+  const std::size_t integerDigits = integer.size() + padding;
+  const std::size_t separators = shape.grouped && integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
+  const bool minus = negative && !comesToZero;
+  const std::size_t decimalDigits = decimals.size() + decimalPadding;
+
+  std::string out;
+  out.reserve((minus ? 1 : 0) + integerDigits + separators +
+              (decimalDigits == 0 ? 0 : decimalDigits + 1));
+  if (minus) {
+    out.push_back('-');
+  }
+  for (std::size_t i = 0; i < integerDigits; ++i) {
+    if (i > 0 && shape.grouped && (integerDigits - i) % 3 == 0) {
+      out.push_back(',');
+    }
+    out.push_back(i < padding ? '0' : integer[i - padding]);
+  }
+  if (decimalDigits > 0) {
+    out.push_back('.');
+    out.append(decimals);
+    out.append(decimalPadding, '0');
+  }
+  return out;
+}
+
+// The digits of a number text without leading zeros, and where the decimal point falls among
+// them: 6.775E-05 gives "6775" with the point at -4 (0.00006775), 1,200 gives "1200" at 4.
+struct DecimalDigits {
+  bool negative = false;
+  std::string digits;
+  std::int64_t point = 0;
+};
+
+// `number` must be a whole number text as NumberPrefixLength measures it, and not zero.
+DecimalDigits ReadDecimalDigits(std::string_view number) {
+  DecimalDigits out;
+  std::size_t i = 0;
+  if (IsSign(number[i])) {
+    out.negative = number[i] == '-';
+    ++i;
+  }
+  bool afterPoint = false;
+  for (; i < number.size() && (IsDigit(number[i]) || number[i] == '.'); ++i) {
+    if (number[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (out.digits.empty() && number[i] == '0') {
+      if (afterPoint) {
+        --out.point;  // a leading zero after the point moves the first digit one place down
+      }
+      continue;
+    }
+    out.digits.push_back(number[i]);
+    if (!afterPoint) {
+      ++out.point;
+    }
+  }
+  if (i < number.size()) {  // the exponent
+    ++i;
+    bool negative = false;
+    if (IsSign(number[i])) {
+      negative = number[i] == '-';
+      ++i;
+    }
+    // A finite nonzero value keeps its exponent within a few hundred; saturating is only a guard.
+    constexpr std::int64_t kSaturated = 1'000'000;
+    std::int64_t exponent = 0;
+    for (; i < number.size(); ++i) {
+      exponent = std::min(kSaturated, exponent * 10 + (number[i] - '0'));
+    }
+    out.point += negative ? -exponent : exponent;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FormatPattern(double value, std::string_view pattern) {
@@ -239,42 +335,65 @@ std::string FormatPattern(double value, std::string_view pattern) {
 
   const std::string_view digits(text, static_cast<std::size_t>(end - text));
   const std::size_t point = digits.find('.');
-  std::string_view integer = digits.substr(0, point);
-  std::string_view decimals =
+  const std::string_view integer = digits.substr(0, point);
+  const std::string_view decimals =
       point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+  return LayOut(value < 0, integer, decimals, shape);
+}
 
-  integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
-  while (decimals.size() > static_cast<std::size_t>(shape.minDecimals) && decimals.back() == '0') {
-    decimals.remove_suffix(1);
-  }
-  const bool comesToZero =
-      integer.empty() && decimals.find_first_not_of('0') == std::string_view::npos;
-
-  const std::size_t padding =
-      static_cast<std::size_t>(shape.minIntegerDigits) > integer.size()
-          ? static_cast<std::size_t>(shape.minIntegerDigits) - integer.size()
-          : 0;
-  const std::size_t integerDigits = integer.size() + padding;
-  const std::size_t separators = shape.grouped && integerDigits > 0 ? (integerDigits - 1) / 3 : 0;
-  const bool minus = value < 0 && !comesToZero;
-
-  std::string out;
-  out.reserve((minus ? 1 : 0) + integerDigits + separators +
-              (decimals.empty() ? 0 : decimals.size() + 1));
-  if (minus) {
-    out.push_back('-');
-  }
-  for (std::size_t i = 0; i < integerDigits; ++i) {
-    if (i > 0 && shape.grouped && (integerDigits - i) % 3 == 0) {
-      out.push_back(',');
+std::string FormatNumberText(std::string_view text, std::string_view pattern) {
+  std::string ungrouped;
+  ungrouped.reserve(text.size());
+  for (const char c : text) {
+    if (c != ',') {
+      ungrouped.push_back(c);
     }
-    out.push_back(i < padding ? '0' : integer[i - padding]);
   }
-  if (!decimals.empty()) {
-    out.push_back('.');
-    out.append(decimals);
+  const std::string_view number = TrimBlanks(ungrouped);
+  if (number == kNotANumber) {
+    return std::string(kNotANumber);
   }
-  return out;
+  const PatternShape shape = ReadPattern(pattern);
+  const std::optional<double> value = ParseNumber(number);
+  if (!value || *value == 0.0) {
+    return LayOut(false, {}, {}, shape);
+  }
+  if (!std::isfinite(*value)) {
+    return std::string(kNotANumber);  // as the double it reads as would show
+  }
+  const DecimalDigits decimal = ReadDecimalDigits(number);
+  const auto most = static_cast<std::int64_t>(shape.maxDecimals);
+  if (decimal.point < -most) {
+    // Every digit lies at least two places beyond the last decimal shown: it rounds to zero.
+    return LayOut(decimal.negative, {}, {}, shape);
+  }
+  const std::string& digits = decimal.digits;
+  const auto split = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(decimal.point, 0, static_cast<std::int64_t>(digits.size())));
+  std::string integer = digits.substr(0, split);
+  if (decimal.point > static_cast<std::int64_t>(digits.size())) {
+    integer.append(static_cast<std::size_t>(decimal.point) - digits.size(), '0');
+  }
+  std::string fraction(decimal.point < 0 ? static_cast<std::size_t>(-decimal.point) : 0, '0');
+  fraction.append(digits, split);
+  if (fraction.size() > static_cast<std::size_t>(shape.maxDecimals)) {
+    // The text is exact, so a first dropped digit of 5 or more is a half or more: away from zero.
+    const bool up = fraction[static_cast<std::size_t>(shape.maxDecimals)] >= '5';
+    fraction.resize(static_cast<std::size_t>(shape.maxDecimals));
+    if (up) {
+      std::string all = "0" + integer + fraction;
+      for (auto p = all.rbegin(); p != all.rend(); ++p) {
+        if (*p != '9') {
+          ++*p;
+          break;
+        }
+        *p = '0';
+      }
+      integer = all.substr(0, all.size() - fraction.size());
+      fraction = all.substr(integer.size());
+    }
+  }
+  return LayOut(decimal.negative, integer, fraction, shape);
 }
 
 std::string NumberText(double value) {

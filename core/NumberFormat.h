@@ -21,6 +21,13 @@ namespace tw::core {
 // unless they come to zero. Other pattern characters are ignored. NaN and infinities give "---".
 std::string FormatPattern(double value, std::string_view pattern);
 
+// The same pattern applied to a number held as text (number text such as "6.775E-05", or a text
+// the pattern itself produced, with grouping commas), rounding the decimal digits of the text
+// rather than the nearest double: "6.775E-05" at 7 decimals is exactly halfway and goes away from
+// zero to "0.0000678". "---" stays "---", and so does a text too large for a double; the empty
+// text and a text that is no number show as 0, as ReadDisplayedNumber reads them.
+std::string FormatNumberText(std::string_view text, std::string_view pattern);
+
 // The text of a number written back into a box or label: like C's "%.15G" (at most 15
 // significant digits, no trailing zeros, "5E-07" / "1E+15" exponent form), with "." always.
 // NaN gives "0" and the infinities the largest double, so the text always reads back as a

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "core/NumberFormat.h"
@@ -21,6 +22,12 @@ double RatioOfEntry(const std::string& entry) {
     default:
       return 0;
   }
+}
+
+// A result as the number text a self-formatting label is given; a period or frequency that is
+// no finite number (no clock at all) is shown as the dashes the patterns give it.
+std::string ResultNumberText(double value) {
+  return std::isfinite(value) ? core::NumberText(value) : "---";
 }
 
 // A box that always holds a number; an empty or unreadable text counts 0.
@@ -94,8 +101,10 @@ void frmCalculator::Recalculate() {
     lblMaxFreq.SetCaption(core::FormatPattern(limits_.maxFrequencyHz, "##,##0.00"));
   } else if (frequencyUnit == "kHz" || frequencyUnit == "MHz") {
     const double divisor = frequencyUnit == "kHz" ? 1000 : 1000000;
-    lblMinFreq.SetCaption(core::FormatPattern(limits_.minFrequencyHz / divisor, "#,###,###,##0.00"));
-    lblMaxFreq.SetCaption(core::FormatPattern(limits_.maxFrequencyHz / divisor, "#,###,###,##0.00"));
+    lblMinFreq.SetCaption(
+        core::FormatPattern(limits_.minFrequencyHz / divisor, "#,###,###,##0.00"));
+    lblMaxFreq.SetCaption(
+        core::FormatPattern(limits_.maxFrequencyHz / divisor, "#,###,###,##0.00"));
   }
 
   in.Preload = sl1.Value();
@@ -117,8 +126,9 @@ void frmCalculator::Recalculate() {
     core::ComputeOverflowCounts(in, td, values_.FrequencyDivisor, result_);
     lblTicks2Int.SetCaption("Cycles to interrupt:");
   }
-  lblInterrupt.SetCaption(core::FormatPattern(result_.InterruptPeriod, PeriodPattern()));
-  lblHz.SetCaption(core::FormatPattern(result_.InterruptFrequency, kFrequencyPattern));
+  // Both labels are given the plain number text and reformat it themselves.
+  lblInterrupt.SetCaption(ResultNumberText(result_.InterruptPeriod));
+  lblHz.SetCaption(ResultNumberText(result_.InterruptFrequency));
   lblToInterrupt.SetCaption(std::to_string(result_.CountsToInterrupt));
 
   const long preload = sl1.Value();
@@ -129,8 +139,8 @@ void frmCalculator::Recalculate() {
   txtDecL.SetText(bytes.decLow);
   txtDecH.SetText(bytes.decHigh);
 
-  lblAdjust.SetVisible(NumberInBox(txtOverhead) > 0 || slTimeout.Value() > 0 ||
-                       chkPR2.Checked() || chkTMR0.Checked());
+  lblAdjust.SetVisible(NumberInBox(txtOverhead) > 0 || slTimeout.Value() > 0 || chkPR2.Checked() ||
+                       chkTMR0.Checked());
 
   if (CurrentTimer_ == 0 && preload > 253) {
     if (!chkTMR0.Checked()) {

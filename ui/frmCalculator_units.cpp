@@ -7,7 +7,9 @@ namespace tw::ui {
 namespace {
 
 // The divisor of a clock unit caption; 0 for a caption that is not a unit.
-double ClockDivisor(const Label& unit) { return core::FrequencyUnitDivisor(unit.Caption()); }
+double ClockDivisor(const Label& unit) {
+  return core::FrequencyUnitDivisor(unit.Caption());
+}
 
 // "Hz" -> "kHz" -> "MHz" -> "Hz"; any other caption stays.
 void StepClockUnit(Label& unit) {
@@ -98,14 +100,13 @@ void frmCalculator::lblClockFreq_Change() {
   ShowClockFrequencies();
 }
 
+// The self-formatting labels round the decimal number their text holds, not the nearest double.
 void frmCalculator::lblInterrupt_Change() {
-  lblInterrupt.SetCaption(
-      core::FormatPattern(core::ReadDisplayedNumber(lblInterrupt.Caption()), PeriodPattern()));
+  lblInterrupt.SetCaption(core::FormatNumberText(lblInterrupt.Caption(), PeriodPattern()));
 }
 
 void frmCalculator::lblHz_Change() {
-  lblHz.SetCaption(
-      core::FormatPattern(core::ReadDisplayedNumber(lblHz.Caption()), kFrequencyPattern));
+  lblHz.SetCaption(core::FormatNumberText(lblHz.Caption(), kFrequencyPattern));
 }
 
 }  // namespace tw::ui

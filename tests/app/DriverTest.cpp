@@ -183,6 +183,32 @@ TEST(DriverUnits, ShowTheResultsInTheChosenUnits) {
   });
 }
 
+// The period label rounds the decimal number it is given, not the double just below a half.
+TEST(DriverUnits, PeriodLabelRoundsItsDecimalText) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* ns;
+    const char* s;
+  } cases[] = {
+      {"ISR timeout 15", {"--isr-timeout", "99"}, "67,750", "0.0000678"},
+      {"preload 51", {"--slide", "51"}, "51,250", "0.0000513"},
+      {"one count at 20 MHz", {"--preset", "10", "--slide", "255"}, "50", "0.0000001"},
+      {"preload 243", {"--slide", "243"}, "3,250", "0.0000033"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Property(RunJson(c.args), "lblInterrupt", "caption"), c.ns);
+    std::vector<std::string> inSeconds = {"--period-unit", "s"};
+    inSeconds.insert(inSeconds.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Property(RunJson(inSeconds), "lblInterrupt", "caption"), c.s);
+    // The listing's header copies the caption.
+    inSeconds.emplace_back("--listing");
+    EXPECT_NE(RunCli(inSeconds).out.find(std::string("; Period=") + c.s + " s\r\n"),
+              std::string::npos);
+  }
+}
+
 TEST(DriverOscillator, ClassifiesTheTypedNumber) {
   const struct {
     const char* typed;

@@ -141,6 +141,64 @@ TEST(FormatPatternExtremes, LongDecimalPatternBeyondTheStackBuffer) {
   EXPECT_EQ(text.back(), '5');
 }
 
+// ---- FormatNumberText -------------------------------------------------------------------------
+
+struct NumberTextPatternRow {
+  const char* name;
+  const char* text;
+  const char* pattern;
+  const char* expected;
+};
+void PrintTo(const NumberTextPatternRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class FormatNumberTextTest : public testing::TestWithParam<NumberTextPatternRow> {};
+
+TEST_P(FormatNumberTextTest, RoundsTheDecimalText) {
+  const NumberTextPatternRow& row = GetParam();
+  const std::string shown = FormatNumberText(row.text, row.pattern);
+  EXPECT_EQ(shown, row.expected) << '"' << row.text << "\" with " << row.pattern;
+  // A label reformats its own text once more; that must change nothing.
+  EXPECT_EQ(FormatNumberText(shown, row.pattern), shown);
+}
+
+constexpr const char* kSeconds = "#,###,##0.00#####";
+
+INSTANTIATE_TEST_SUITE_P(
+    Halves, FormatNumberTextTest,
+    testing::Values(
+        // Periods in s whose doubles lie just below the decimal half: the text goes up.
+        NumberTextPatternRow{"Period67750ns", "6.775E-05", kSeconds, "0.0000678"},
+        NumberTextPatternRow{"Period51250ns", "5.125E-05", kSeconds, "0.0000513"},
+        NumberTextPatternRow{"Period50ns", "5E-08", kSeconds, "0.0000001"},
+        NumberTextPatternRow{"Period3250ns", "3.25E-06", kSeconds, "0.0000033"},
+        NumberTextPatternRow{"TwoDecimals", "1.005", "##,##0.00", "1.01"},
+        NumberTextPatternRow{"FrequencyFifthDecimal", "0.000005", "##,###,##0.00###", "0.00001"},
+        NumberTextPatternRow{"NegativeAwayFromZero", "-62.5", "##,##0", "-63"},
+        NumberTextPatternRow{"CarryIntoNewGroup", "999999.5", "##,##0", "1,000,000"},
+        NumberTextPatternRow{"CarryThroughPoint", "9.99999999", kSeconds, "10.00"},
+        NumberTextPatternRow{"JustBelowHalfGoesDown", "4.9999999E-08", kSeconds, "0.00"},
+        NumberTextPatternRow{"FarBelowLastDecimal", "1E-300", kSeconds, "0.00"},
+        NumberTextPatternRow{"NegativeRoundingToZeroHasNoMinus", "-4E-08", kSeconds, "0.00"}),
+    RowName<NumberTextPatternRow>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FormatNumberTextTest,
+    testing::Values(
+        NumberTextPatternRow{"PeriodInNs", "64000", "#,###,###,###", "64,000"},
+        NumberTextPatternRow{"OwnGroupedText", "1,234,567.5", "##,##0", "1,234,568"},
+        NumberTextPatternRow{"FixedDecimalsPadded", "64", "#,###,###,##0.00", "64.00"},
+        NumberTextPatternRow{"TrailingZerosDropped", "1.2500", "##,###,##0.00###", "1.25"},
+        NumberTextPatternRow{"LeadingZeros", "007.5", "0.0", "7.5"},
+        NumberTextPatternRow{"ZeroWithoutZeroPlaceholder", "0", "#,###,###,###", ""},
+        NumberTextPatternRow{"EmptyIsZero", "", "#,###,###,##0.00", "0.00"},
+        NumberTextPatternRow{"NoNumberIsZero", "abc", "##,##0", "0"},
+        NumberTextPatternRow{"ExponentUp", "1E+20", "#,###,###,###", "100,000,000,000,000,000,000"},
+        NumberTextPatternRow{"Dashes", "---", kSeconds, "---"},
+        NumberTextPatternRow{"BeyondTheLargestDouble", "1E+400", "##,##0", "---"}),
+    RowName<NumberTextPatternRow>);
+
 // ---- NumberText -------------------------------------------------------------------------------
 
 struct TextRow {

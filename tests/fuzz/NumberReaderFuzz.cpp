@@ -1,6 +1,7 @@
 // The number reader of every input box: IsNumericOrEmpty, ParseNumber and LeadingNumber on any
 // bytes. Besides surviving them, the three must agree with each other, with the number syntax
-// written as a regular expression, and with the C library's reading of the same text.
+// written as a regular expression, and with the C library's reading of the same text. The labels'
+// reformatting of any text is checked to settle after one pass.
 
 #include <cerrno>
 #include <cfloat>
@@ -53,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!std::isnan(leading), "LeadingNumber is a number", text);
   const double shown = tw::core::ReadDisplayedNumber(text);
   Require(!std::isnan(shown) || text == "---", "ReadDisplayedNumber is a number", text);
+
+  // The self-formatting labels round whatever text they hold; their own text must stay as it is.
+  for (const std::string_view pattern :
+       {"#,###,###,###", "#,###,##0.00#####", "##,###,##0.00###"}) {
+    const std::string formatted = tw::core::FormatNumberText(text, pattern);
+    Require(tw::core::FormatNumberText(formatted, pattern) == formatted,
+            "a label's own text reformats to itself", text);
+  }
 
   if (value && !text.empty()) {
     Require(!std::isnan(*value), "ParseNumber is a number", text);

@@ -465,9 +465,13 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
     checks.Expect(label.Caption() == text, "labels-show-results",
                   label.Name() + " shows " + Quoted(label.Caption()) + " for " + Quoted(text));
   };
-  shows(form.lblInterrupt,
-        core::FormatPattern(have.InterruptPeriod, PeriodPatternOf(form.btnInterrupt.Caption())));
-  shows(form.lblHz, core::FormatPattern(have.InterruptFrequency, "##,###,##0.00###"));
+  // The period and frequency labels are given 15-digit number text and round that text.
+  const auto given = [](double value) {
+    return std::isfinite(value) ? core::NumberText(value) : std::string("---");
+  };
+  shows(form.lblInterrupt, core::FormatNumberText(given(have.InterruptPeriod),
+                                                  PeriodPatternOf(form.btnInterrupt.Caption())));
+  shows(form.lblHz, core::FormatNumberText(given(have.InterruptFrequency), "##,###,##0.00###"));
   shows(form.lblToInterrupt, std::to_string(have.CountsToInterrupt));
   const double hz = core::FrequencyUnitDivisor(form.LabelHz.Caption());
   shows(form.lblFreq, core::FormatPattern(have.TimerClockHz / hz, "##,##0"));
