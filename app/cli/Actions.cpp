@@ -247,6 +247,36 @@ std::string IndexIn(std::string_view argument, long long last, std::string_view 
   return {};
 }
 
+// A caption as a user may write it: ASCII letters in lower case, blanks left out ("20MHz",
+// "20 mhz" and "20 MHz" are one caption).
+std::string CaptionKey(std::string_view text) {
+  std::string key;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t') {
+      continue;
+    }
+    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return key;
+}
+
+// The oscillator preset an argument names, by its number ("10") or by its caption ("20 MHz").
+std::optional<std::size_t> PresetIndex(const frmCalculator& form, std::string_view argument) {
+  if (const std::optional<long long> number = ParseInteger(argument)) {
+    if (*number >= 0 && *number < static_cast<long long>(form.opFreq.size())) {
+      return static_cast<std::size_t>(*number);
+    }
+    return std::nullopt;
+  }
+  const std::string key = CaptionKey(argument);
+  for (std::size_t i = 0; i < form.opFreq.size(); ++i) {
+    if (!key.empty() && CaptionKey(form.opFreq[i].Caption()) == key) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
 // The wanted value typed into a search box, its unit chosen on the box's unit button first.
 template <std::size_t N>
 std::string TypeWanted(std::string_view argument, const std::array<UnitSpelling, N>& units,
@@ -307,22 +337,27 @@ constexpr std::string_view kCycleUnitNames = "ns or us (or \xC2\xB5s)";
 constexpr std::string_view kFrequencyUnitNames = "Hz, kHz or MHz";
 
 constexpr std::array<ActionOption, 36> kActions = {{
-    {"--preset", "N", "click the oscillator preset opFreq(N), N = 0..16",
+    {"--preset", "N|CAPTION",
+     "click an oscillator preset by its number or caption, listed below (opFreq(N))",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
-       long long index = 0;
-       if (std::string why = IndexIn(arg, static_cast<long long>(form.opFreq.size()) - 1,
-                                     "a preset number", index);
-           !why.empty()) {
-         return why;
+       const std::optional<std::size_t> index = PresetIndex(form, arg);
+       if (!index) {
+         std::string why = "expected a preset number 0.." + std::to_string(form.opFreq.size() - 1) +
+                           " or a caption (";
+         for (std::size_t i = 0; i < form.opFreq.size(); ++i) {
+           why += (i > 0 ? ", " : "") + form.opFreq[i].Caption();
+         }
+         return why + ")";
        }
-       return Click(form.opFreq[static_cast<std::size_t>(index)]);
+       return Click(form.opFreq[*index]);
      }},
-    {"--osc", "TEXT", "type TEXT over the oscillator box txtFreq (first 8 characters kept)",
+    {"--osc", "TEXT",
+     "type TEXT over the oscillator frequency box, first 8 characters kept (txtFreq)",
      [](Session& s, std::string_view arg) { return Edit(s.Form().txtFreq, arg); }},
-    {"--fosc4", "on|off", "tick or clear Fosc/4 (chkFosc)",
+    {"--fosc4", "on|off", "tick or clear \"Fosc/4:\" (chkFosc)",
      [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkFosc, arg); }},
-    {"--series", "16|18", "click \"PIC16 Series\" or \"PIC18 Series\"",
+    {"--series", "16|18", "click \"PIC16 Series\" or \"PIC18 Series\" (opPIC16, opPIC18)",
      [](Session& s, std::string_view arg) {
        if (arg == "16") {
          return Click(s.Form().opPIC16);
@@ -332,7 +367,7 @@ constexpr std::array<ActionOption, 36> kActions = {{
        }
        return std::string("expected 16 or 18");
      }},
-    {"--timer", "N", "click opTmr(N), N = 0..3",
+    {"--timer", "N", "click TimerN in the \"Timers\" frame, N = 0..3 (opTmr(N))",
      [](Session& s, std::string_view arg) {
        long long index = 0;
        if (std::string why = IndexIn(arg, 3, "a timer number", index); !why.empty()) {
@@ -340,7 +375,7 @@ constexpr std::array<ActionOption, 36> kActions = {{
        }
        return Click(s.Form().opTmr[static_cast<std::size_t>(index)]);
      }},
-    {"--tab", "N", "click the listing tab TIMERN of Ts1, N = 0..3",
+    {"--tab", "N", "click the listing tab TIMERN, N = 0..3 (Ts1)",
      [](Session& s, std::string_view arg) {
        ui::TabStrip& tabs = s.Form().Ts1;
        long long index = 0;
@@ -355,7 +390,7 @@ constexpr std::array<ActionOption, 36> kActions = {{
        tabs.UserSelect(static_cast<int>(index) + 1);
        return std::string();
      }},
-    {"--mode", "8|16", "click \"8-Bit\" or \"16-Bit\"",
+    {"--mode", "8|16", "click \"8-Bit\" or \"16-Bit\" in the \"Mode\" frame (opMode(0), opMode(1))",
      [](Session& s, std::string_view arg) {
        if (arg == "8") {
          return Click(s.Form().opMode[0]);
@@ -365,41 +400,45 @@ constexpr std::array<ActionOption, 36> kActions = {{
        }
        return std::string("expected 8 or 16");
      }},
-    {"--prescaler", "1:N", "choose the entry 1:N of the prescaler list cbPre",
+    {"--prescaler", "1:N", "choose 1:N in the \"Prescaler\" list (cbPre)",
      [](Session& s, std::string_view arg) { return Choose(s.Form().cbPre, arg, "prescaler"); }},
-    {"--postscaler", "1:N", "choose the entry 1:N of the postscaler list cbPost",
+    {"--postscaler", "1:N", "choose 1:N in the \"Postscaler\" list (cbPost)",
      [](Session& s, std::string_view arg) { return Choose(s.Form().cbPost, arg, "postscaler"); }},
-    {"--preload", "TEXT", "type TEXT over the preload box txtRegVal",
+    {"--preload", "TEXT", "type TEXT over the \"TMR Preload\" box (txtRegVal)",
      [](Session& s, std::string_view arg) { return Edit(s.Form().txtRegVal, arg); }},
-    {"--slide", "N", "drag the preload slider sl1 to N (clamped to its range)",
+    {"--slide", "N", "drag the \"TMR Preload\" slider to N, stopping at its ends (sl1)",
      [](Session& s, std::string_view arg) { return Move(s.Form().sl1, arg); }},
-    {"--step-down", "", "click the step-down button cmdL",
+    {"--step-down", "", "click the left arrow beside the \"TMR Preload\" slider (cmdL)",
      [](Session& s, std::string_view) { return Click(s.Form().cmdL); }},
-    {"--step-up", "", "click the step-up button cmdR",
+    {"--step-up", "", "click the right arrow beside the \"TMR Preload\" slider (cmdR)",
      [](Session& s, std::string_view) { return Click(s.Form().cmdR); }},
-    {"--set-max", "", "click \"SET MAX\"",
+    {"--set-max", "", "click \"SET MAX\" (cmdSl1Max)",
      [](Session& s, std::string_view) { return Click(s.Form().cmdSl1Max); }},
-    {"--set-min", "", "click \"SET MIN\"",
+    {"--set-min", "", "click \"SET MIN\" (cmdSl1Min)",
      [](Session& s, std::string_view) { return Click(s.Form().cmdSl1Min); }},
     {"--tmr0-adjust", "on|off", "tick or clear \"TMR0 Adjust\" (chkTMR0)",
      [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkTMR0, arg); }},
     {"--pr2-adjust", "on|off", "tick or clear \"PR2 Adjust\" (chkPR2)",
      [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkPR2, arg); }},
-    {"--isr-timeout", "TEXT", "type TEXT over the ISR timeout box txtTimeout",
+    {"--isr-timeout", "TEXT", "type TEXT over the \"ISR Timeout (cycles)\" box (txtTimeout)",
      [](Session& s, std::string_view arg) { return Edit(s.Form().txtTimeout, arg); }},
-    {"--isr-timeout-slide", "N", "drag the ISR timeout slider slTimeout to N (clamped to 0..15)",
+    {"--isr-timeout-slide", "N", "drag the \"ISR Timeout (cycles)\" slider to N, 0..15 (slTimeout)",
      [](Session& s, std::string_view arg) { return Move(s.Form().slTimeout, arg); }},
-    {"--isr-overhead", "TEXT", "type TEXT over the ISR overhead box txtOverhead",
+    {"--isr-overhead", "TEXT", "type TEXT over the \"ISR Overhead (cycles)\" box (txtOverhead)",
      [](Session& s, std::string_view arg) { return Edit(s.Form().txtOverhead, arg); }},
-    {"--period-unit", "U", "click btnInterrupt until it shows U (ns, us or \xC2\xB5s, ms, s)",
+    {"--period-unit", "U",
+     "click the \"Interrupt Period\" unit until it shows U: ns, us (or \xC2\xB5s), ms, s "
+     "(btnInterrupt)",
      [](Session& s, std::string_view arg) {
        return StepUnit(s.Form().btnInterrupt, kTimeUnits, arg, kTimeUnitNames);
      }},
-    {"--frequency-unit", "U", "click btnHertz until it shows U (Hz, kHz, MHz)",
+    {"--frequency-unit", "U",
+     "click the \"Interrupt Frequency\" unit until it shows U: Hz, kHz, MHz (btnHertz)",
      [](Session& s, std::string_view arg) {
        return StepUnit(s.Form().btnHertz, kFrequencyUnits, arg, kFrequencyUnitNames);
      }},
-    {"--cycle-unit", "U", "click LabelCycle until it shows U (ns, us or \xC2\xB5s)",
+    {"--cycle-unit", "U",
+     "click the \"Instruction Cycle\" unit until it shows U: ns, us (or \xC2\xB5s) (LabelCycle)",
      [](Session& s, std::string_view arg) {
        const std::string_view unit = ShownUnit(kTimeUnits, arg);
        if (unit != "ns" && unit != core::kMicroSeconds) {
@@ -407,54 +446,60 @@ constexpr std::array<ActionOption, 36> kActions = {{
        }
        return ClickUntilShown(s.Form().LabelCycle, unit);
      }},
-    {"--timer-clock-unit", "U", "click LabelHz until it shows U (Hz, kHz, MHz)",
+    {"--timer-clock-unit", "U",
+     "click the \"Clock Frequency For TIMER\" unit until it shows U (LabelHz)",
      [](Session& s, std::string_view arg) {
        return StepUnit(s.Form().LabelHz, kFrequencyUnits, arg, kFrequencyUnitNames);
      }},
-    {"--clock-unit", "U", "click LabelHz2 until it shows U (Hz, kHz, MHz)",
+    {"--clock-unit", "U", "click the \"Clock Frequency\" unit until it shows U (LabelHz2)",
      [](Session& s, std::string_view arg) {
        return StepUnit(s.Form().LabelHz2, kFrequencyUnits, arg, kFrequencyUnitNames);
      }},
-    {"--osc-unit", "U", "click lblInputOSC until it shows U (Hz, kHz, MHz)",
+    {"--osc-unit", "U",
+     "click the unit beside the oscillator frequency box until it shows U (lblInputOSC)",
      [](Session& s, std::string_view arg) {
        return StepUnit(s.Form().lblInputOSC, kFrequencyUnits, arg, kFrequencyUnitNames);
      }},
-    {"--lang", "NAME", "choose mikroBasic, mikroC or microPascal in cbComment",
+    {"--lang", "NAME",
+     "choose mikroBasic, mikroC or microPascal in the \"Language\" list (cbComment)",
      [](Session& s, std::string_view arg) { return Choose(s.Form().cbComment, arg, "language"); }},
-    {"--use-scaler", "on|off", "tick or clear \"USE ACTUAL SCALER VALUES FOR SEARCH\"",
+    {"--use-scaler", "on|off",
+     "tick or clear \"USE ACTUAL SCALER VALUES FOR SEARCH\" (chkUseScaler)",
      [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkUseScaler, arg); }},
     {"--search-period", "TEXT[UNIT]",
-     "search for the period TEXT, in UNIT if given (btnSearchInt, txtSearchInt)",
+     "step the search period unit to UNIT if given, type TEXT over the period search box, click "
+     "SEARCH (btnSearchInt, txtSearchInt, cmdSearch)",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
        return SearchFor(s, arg, kTimeUnits, form.btnSearchInt, form.txtSearchInt);
      }},
     {"--search-frequency", "TEXT[UNIT]",
-     "search for the frequency TEXT, in UNIT if given (btnSearchHertz, txtSearchFreq)",
+     "step the search frequency unit to UNIT if given, type TEXT over the frequency search box, "
+     "click SEARCH (btnSearchHertz, txtSearchFreq, cmdSearch)",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
        return SearchFor(s, arg, kFrequencyUnits, form.btnSearchHertz, form.txtSearchFreq);
      }},
-    {"--search", "", "click \"SEARCH\"",
+    {"--search", "", "click SEARCH (cmdSearch)",
      [](Session& s, std::string_view) { return Click(s.Form().cmdSearch); }},
     {"--wanted-period", "TEXT[UNIT]",
-     "type the period TEXT, in UNIT if given, without clicking \"SEARCH\" (txtSearchInt)",
+     "as --search-period without clicking SEARCH (btnSearchInt, txtSearchInt)",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
        return TypeWanted(arg, kTimeUnits, form.btnSearchInt, form.txtSearchInt);
      }},
     {"--wanted-frequency", "TEXT[UNIT]",
-     "type the frequency TEXT, in UNIT if given, without clicking \"SEARCH\" (txtSearchFreq)",
+     "as --search-frequency without clicking SEARCH (btnSearchHertz, txtSearchFreq)",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
        return TypeWanted(arg, kFrequencyUnits, form.btnSearchHertz, form.txtSearchFreq);
      }},
     {"--apply-candidate", "N",
-     "apply row N (from 1) of the candidates table, as \"Apply\" of \"All candidates...\" does",
+     "click \"All candidates...\", select row N (from 1) and click Apply (cmdCandidates)",
      ApplyCandidate},
-    {"--reset", "", "click \"Reset values\" and answer OK",
+    {"--reset", "", "click \"Reset values\" and answer OK (cmdResetData)",
      [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Ok); }},
-    {"--reset-cancel", "", "click \"Reset values\" and answer Cancel",
+    {"--reset-cancel", "", "click \"Reset values\" and answer Cancel (cmdResetData)",
      [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Cancel); }},
 }};
 

@@ -1,5 +1,6 @@
 #include "app/cli/Driver.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/cli/Candidates.h"
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
+#include "core/Oscillator.h"
 #include "tickwright/BuildSettings.h"
 
 namespace tw::cli {
@@ -31,7 +33,8 @@ constexpr std::array<OutputOptionSpec, 5> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
-     "print exactly the text of txtTimer(N), N = 0..3 (default: the visible box)",
+     "print exactly the text of the listing under tab TIMERN, N = 0..3, by default the one shown "
+     "(txtTimer(N))",
      OutputOption::Listing},
     {"--candidates", "",
      "print every candidate for the wanted value in the search boxes, applying nothing (with "
@@ -76,9 +79,12 @@ std::string Shown(std::string_view argument) {
   return text;
 }
 
+// One option of the help: its name and argument, then what it does from column 30, wrapped at
+// word boundaries so that no line passes column 100.
 void AppendHelpRow(std::string& out, std::string_view name, std::string_view argument,
                    std::string_view help) {
   constexpr std::size_t kColumn = 30;
+  constexpr std::size_t kWidth = 100;
   std::string head = "  ";
   head += name;
   if (!argument.empty()) {
@@ -86,10 +92,55 @@ void AppendHelpRow(std::string& out, std::string_view name, std::string_view arg
     head += argument;
   }
   out += head;
-  const auto width = static_cast<std::size_t>(ui::CharacterCount(head));
-  out.append(width + 1 < kColumn ? kColumn - width : 1, ' ');
-  out += help;
+  std::size_t column = static_cast<std::size_t>(ui::CharacterCount(head));
+  if (column + 1 < kColumn) {
+    out.append(kColumn - column, ' ');
+  } else {
+    out += "\n";
+    out.append(kColumn, ' ');
+  }
+  column = kColumn;
+  bool lineStart = true;
+  while (!help.empty()) {
+    const std::size_t blank = help.find(' ');
+    const std::string_view word = help.substr(0, blank);
+    help = blank == std::string_view::npos ? std::string_view() : help.substr(blank + 1);
+    const auto width = static_cast<std::size_t>(ui::CharacterCount(word));
+    if (!lineStart && column + 1 + width > kWidth) {
+      out += "\n";
+      out.append(kColumn, ' ');
+      column = kColumn;
+      lineStart = true;
+    }
+    if (!lineStart) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += width;
+    lineStart = false;
+  }
   out += '\n';
+}
+
+// The oscillator presets by number and caption, as --preset takes them, five to a line.
+void AppendPresets(std::string& out) {
+  out +=
+      "\nOscillator presets (--preset takes the number or the caption; case and blanks do not "
+      "matter):\n";
+  constexpr std::size_t kPerLine = 5;
+  for (std::size_t i = 0; i < core::kOscillatorPresets.size(); ++i) {
+    std::string cell = (i < 10 ? "   " : "  ") + std::to_string(i) + "  ";
+    cell += core::kOscillatorPresets[i].caption;
+    const bool lineEnd = i % kPerLine == kPerLine - 1 || i + 1 == core::kOscillatorPresets.size();
+    if (!lineEnd) {
+      cell.resize(std::max<std::size_t>(cell.size(), 15), ' ');
+    }
+    out += cell;
+    if (lineEnd) {
+      out += '\n';
+    }
+  }
 }
 
 std::string UsageText() {
@@ -107,6 +158,7 @@ std::string UsageText() {
   for (const ActionOption& action : ActionOptions()) {
     AppendHelpRow(out, action.name, action.argument, action.help);
   }
+  AppendPresets(out);
   out += "\nOutput:\n";
   for (const OutputOptionSpec& option : kOutputOptions) {
     AppendHelpRow(out, option.name, option.argument, option.help);

@@ -235,7 +235,16 @@ TEST(DriverUsageErrors, ExitTwoWithOneLineAndNothingOnStandardOutput) {
       {"unknown option", {"--bogus"}, "--bogus: unknown option (see --help)"},
       {"bare word", {"5"}, "5: unexpected argument (options begin with --)"},
       {"missing argument", {"--osc"}, "--osc: missing argument TEXT"},
-      {"preset out of range", {"--preset", "17"}, "--preset 17: expected a preset number 0..16"},
+      {"preset out of range",
+       {"--preset", "17"},
+       "--preset 17: expected a preset number 0..16 or a caption (100 kHz, 250 kHz, 500 kHz, 1 "
+       "MHz, 2 MHz, 4 MHz, 8 MHz, 10 MHz, 12 MHz, 16 MHz, 20 MHz, 24 MHz, 32 MHz, 40 MHz, 48 MHz, "
+       "64 MHz, Other)"},
+      {"no such preset caption",
+       {"--preset", "3 MHz"},
+       "--preset \"3 MHz\": expected a preset number 0..16 or a caption (100 kHz, 250 kHz, 500 "
+       "kHz, 1 MHz, 2 MHz, 4 MHz, 8 MHz, 10 MHz, 12 MHz, 16 MHz, 20 MHz, 24 MHz, 32 MHz, 40 MHz, "
+       "48 MHz, 64 MHz, Other)"},
       {"switch not on or off", {"--fosc4", "yes"}, "--fosc4 yes: expected on or off"},
       {"slider needs a whole number", {"--slide", "1.5"}, "--slide 1.5: expected a whole number"},
       {"not a unit",
@@ -297,6 +306,24 @@ TEST(DriverActions, ReachTheirControls) {
       {"frequency text", {"--search-frequency", "2kHz"}, "txtSearchFreq", "text", "2"},
       {"no unit keeps the unit", {"--search-frequency", "500"}, "btnHertz", "caption", "Hz"},
   });
+}
+
+// A preset named by its caption is the preset of that number, to the last byte of the state.
+TEST(DriverActions, PresetByCaptionIsPresetByNumber) {
+  const struct {
+    const char* caption;
+    const char* number;
+  } cases[] = {
+      {"20 MHz", "10"}, {"20MHz", "10"}, {"20 mhz", "10"}, {" 20  MHz ", "10"}, {"100 kHz", "0"},
+      {"100KHZ", "0"},  {"Other", "16"}, {"other", "16"},  {"4 MHz", "5"},      {"64\tMHz", "15"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunCli({"--preset", c.caption, "--json"}).out,
+              RunCli({"--preset", c.number, "--json"}).out)
+        << c.caption;
+  }
+  // A neighbouring preset gives another state.
+  EXPECT_NE(RunCli({"--preset", "20 MHz", "--json"}).out, RunCli({"--preset", "11", "--json"}).out);
 }
 
 TEST(DriverReset, AnswersTheConfirmationAsAsked) {
@@ -391,6 +418,21 @@ TEST(DriverCommandLine, HelpAndVersion) {
   }
   for (const std::string& name : names) {
     EXPECT_NE(help.out.find("  " + name + " "), std::string::npos) << name;
+  }
+  // Every action says what the window shows and names its control last, in parentheses.
+  for (const ActionOption& action : ActionOptions()) {
+    EXPECT_TRUE(action.help.ends_with(")")) << action.name;
+  }
+  for (const char* shown : {"tick or clear \"Fosc/4:\" (chkFosc)", "click SEARCH (cmdSearch)",
+                            "   0  100 kHz", "  10  20 MHz", "  16  Other\n"}) {
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+  }
+  // No line of the help passes column 100.
+  std::size_t start = 0;
+  for (std::size_t end = help.out.find('\n'); end != std::string::npos;
+       start = end + 1, end = help.out.find('\n', start)) {
+    EXPECT_LE(ui::CharacterCount(std::string_view(help.out).substr(start, end - start)), 100)
+        << help.out.substr(start, end - start);
   }
 }
 
