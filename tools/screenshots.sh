@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures of the main window in docs/ with the window program itself, on a virtual
 # X screen (xvfb-run, package xvfb): at its defaults at 1x and at 2x (Qt's scaling on a screen of
-# 2560 x 2048), and after the search of the README (1 ms on Timer2 at 20 MHz).
+# 2560 x 2048), after the search of the README (1 ms on Timer2 at 20 MHz), and on a dark desktop
+# theme (GTK's Adwaita dark through Qt's gtk3 platform theme, package qt6-gtk-platformtheme).
 #
 # usage: tools/screenshots.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -28,3 +29,6 @@ shoot 1280x1024 docs/screenshot.png
 shoot 2560x2048 docs/screenshot@2x.png QT_SCALE_FACTOR=2
 shoot 1280x1024 docs/screenshot-search.png \
   "TICKWRIGHT_SCREENSHOT_ACTIONS=opFreq(10);opTmr(2);btnSearchInt;btnSearchInt;txtSearchInt=1;cmdSearch"
+shoot 1280x1024 docs/screenshot-dark.png \
+  QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_STYLE_OVERRIDE=fusion \
+  "TICKWRIGHT_SCREENSHOT_ACTIONS=opTmr(2);cbPre=1:4;txtOverhead=3"

@@ -5,7 +5,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev gputils gpsim desktop-file-utils appstream dpkg-dev
-          clang libclang-rt-14-dev jq xvfb xauth)
+          clang libclang-rt-14-dev jq xvfb xauth qt6-gtk-platformtheme)
 
 missing=()
 if command -v dpkg-query >/dev/null 2>&1; then

@@ -26,12 +26,11 @@
 #include <string>
 
 #include "ui/qt/CustomWidgets.h"
+#include "ui/qt/DesignColours.h"
 
 namespace tw::ui {
 
 namespace {
-
-const QColor kYellow{255, 255, 0};
 
 QString ToQt(const std::string& text) {
   return QString::fromStdString(text);
@@ -107,8 +106,9 @@ void ShowBold(QWidget& widget, Shown<bool>& shown, bool bold) {
   }
 }
 
-// The highlight yellow replaces the background roles of the box or list; the window colour
-// gives the widget back the palette it inherits.
+// The highlight yellow replaces the background roles of the box or list, with dark text on it
+// whatever the desktop's palette; the window colour gives the widget back the palette it
+// inherits.
 void ShowBack(QWidget& widget, BackColor& shown, BackColor wanted) {
   if (shown == wanted) {
     return;
@@ -116,8 +116,13 @@ void ShowBack(QWidget& widget, BackColor& shown, BackColor wanted) {
   shown = wanted;
   if (wanted == BackColor::Yellow) {
     QPalette palette;
-    palette.setColor(QPalette::Base, kYellow);
-    palette.setColor(QPalette::Button, kYellow);
+    palette.setColor(QPalette::Base, kHighlightYellow);
+    palette.setColor(QPalette::Button, kHighlightYellow);
+    for (const QPalette::ColorRole text : {QPalette::Text, QPalette::ButtonText}) {
+      for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, text, kTextOnHighlight);
+      }
+    }
     widget.setPalette(palette);
   } else {
     widget.setPalette(QPalette());

@@ -98,24 +98,29 @@ void RangeSlider::paintEvent(QPaintEvent* event) {
 
 CaptionFrame::CaptionFrame(QWidget* parent) : QGroupBox(parent) {}
 
-void CaptionFrame::setTitleColor(const QColor& color) {
-  titleColor_ = color;
+void CaptionFrame::setTitleTint(Tint tint) {
+  tint_ = tint;
   update();
 }
 
+QColor CaptionFrame::titleColor() const {
+  return tint_ ? ShownTint(*tint_, palette()) : QColor();
+}
+
 void CaptionFrame::paintEvent(QPaintEvent* event) {
-  if (!titleColor_.isValid()) {
+  if (!tint_) {
     QGroupBox::paintEvent(event);
     return;
   }
+  const QColor colour = titleColor();
   QStylePainter painter(this);
   QStyleOptionGroupBox option;
   initStyleOption(&option);
   // Styles differ in what they draw the caption with: some take the option's text colour,
   // others the window text of its palette. Only the option changes, so the frame's contents
   // keep the ordinary text colour.
-  option.textColor = titleColor_;
-  option.palette.setColor(QPalette::WindowText, titleColor_);
+  option.textColor = colour;
+  option.palette.setColor(QPalette::WindowText, colour);
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 

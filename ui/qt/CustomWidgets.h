@@ -9,6 +9,9 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QSlider>
+#include <optional>
+
+#include "ui/qt/DesignColours.h"
 
 namespace tw::ui {
 
@@ -47,21 +50,23 @@ class RangeSlider : public QSlider {
   int highlightStart_ = 0;
 };
 
-// A group box whose caption is drawn in its own colour while its contents keep theirs.
+// A group box whose caption is drawn in a tint of the design while its contents keep the
+// ordinary text colour. The tint follows the palette (lighter on a dark one).
 class CaptionFrame : public QGroupBox {
   Q_OBJECT
 
  public:
   explicit CaptionFrame(QWidget* parent = nullptr);
 
-  QColor titleColor() const { return titleColor_; }
-  void setTitleColor(const QColor& color);
+  void setTitleTint(Tint tint);
+  // The colour the caption is drawn in now; invalid without a tint.
+  QColor titleColor() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QColor titleColor_;
+  std::optional<Tint> tint_;
 };
 
 // An icon drawn from an SVG picture, sharp at every size and device pixel ratio. The picture is

@@ -31,10 +31,6 @@ namespace tw::ui {
 
 namespace {
 
-const QColor kDarkBlue{0, 0, 128};
-const QColor kRed{255, 0, 0};
-const QColor kOrange{255, 128, 0};
-
 // The size the window opens with when the screen has room for it: the listing gets what the
 // bands above leave of it.
 constexpr QSize kPreferredSize{1000, 700};
@@ -87,12 +83,6 @@ class InstalledFonts {
  private:
   QStringList families_;
 };
-
-void SetTextColor(QWidget& widget, const QColor& color) {
-  QPalette palette = widget.palette();
-  palette.setColor(QPalette::WindowText, color);
-  widget.setPalette(palette);
-}
 
 // A widget that a handler hides and shows again keeps its place, so that its neighbours do not
 // move about while the user works.
@@ -295,7 +285,7 @@ QLayout* MainWindow::TopBand() {
   QLabel* off1 = NewLabel(form_.lblOff1, fonts_.base);
   QLabel* wdt = NewLabel(form_.lblWDT, fonts_.base);
   for (QLabel* note : {off1, wdt}) {
-    SetTextColor(*note, kRed);
+    TintText(*note, Tint::Warning);
     KeepPlaceWhenHidden(*note);
     preNote->addWidget(note, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
   }
@@ -305,7 +295,7 @@ QLayout* MainWindow::TopBand() {
   post->addWidget(NewBox(form_.txtPostBits, fonts_.base, "0000"));
   post->addWidget(NewCombo(form_.cbPost));
   QLabel* off2 = NewLabel(form_.lblOff2, fonts_.base);
-  SetTextColor(*off2, kRed);
+  TintText(*off2, Tint::Warning);
   KeepPlaceWhenHidden(*off2);
   post->addWidget(off2, 1);
   QVBoxLayout* scalerColumn =
@@ -314,7 +304,7 @@ QLayout* MainWindow::TopBand() {
   band->addLayout(scalerColumn);
 
   CaptionFrame* result = NewFrame(form_.frResult);
-  result->setTitleColor(kDarkBlue);
+  result->setTitleTint(Tint::Caption);
   auto* results = FrameLayout<QGridLayout>(result);
   results->setVerticalSpacing(0);
   results->setColumnStretch(0, 1);
@@ -395,7 +385,7 @@ QLayout* MainWindow::PreloadBand() {
   QFont bold = fonts_.base;
   bold.setBold(true);
   QLabel* adjusted = NewLabel(form_.lblAdjust, bold);
-  SetTextColor(*adjusted, kRed);
+  TintText(*adjusted, Tint::Warning);
   KeepPlaceWhenHidden(*adjusted);
   value->addWidget(adjusted);
   rows->addLayout(value);
@@ -451,7 +441,7 @@ QLayout* MainWindow::CyclesBand() {
                  {form_.frFrequency, form_.lblHz, form_.btnHertz}};
   for (const auto& entry : results) {
     CaptionFrame* frame = NewFrame(entry.frame);
-    frame->setTitleColor(kDarkBlue);
+    frame->setTitleTint(Tint::Caption);
     auto* row = FrameLayout<QHBoxLayout>(frame);
     QLabel* value = NewLabel(entry.value, fonts_.value);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -505,7 +495,7 @@ QLayout* MainWindow::SearchBand() {
   band->addWidget(limits, 2);
 
   CaptionFrame* search = NewFrame(form_.frSearch);
-  search->setTitleColor(kDarkBlue);
+  search->setTitleTint(Tint::Caption);
   auto* line = FrameLayout<QHBoxLayout>(search);
   // "All candidates..." under "SEARCH": beside it the band would not fit 1024 pixels.
   line->addLayout(Column(
@@ -556,7 +546,7 @@ QLayout* MainWindow::ValuesBand() {
   band->addWidget(values);
 
   CaptionFrame* attention = NewFrame(form_.frAttention);
-  attention->setTitleColor(kOrange);
+  attention->setTitleTint(Tint::Attention);
   auto* series = FrameLayout<QVBoxLayout>(attention);
   series->addWidget(NewOption(form_.opPIC16));
   series->addWidget(NewOption(form_.opPIC18));
@@ -713,6 +703,35 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
   form_.cmdSearch.UserClick();
+}
+
+void MainWindow::TintText(QWidget& widget, Tint tint) {
+  tinted_.push_back({&widget, tint});
+  ShowTint(widget, tint, palette());
+}
+
+void MainWindow::ShowTint(QWidget& widget, Tint tint, const QPalette& around) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, ShownTint(tint, around));
+  widget.setPalette(palette);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange) {
+    return;
+  }
+  // A new desktop theme: the tints and the link follow it. The window may hear of the change
+  // before its children, so the tints go by the window's own palette, whose window colour they
+  // all show.
+  for (const auto& [widget, tint] : tinted_) {
+    if (!widget.isNull()) {
+      ShowTint(*widget, tint, palette());
+    }
+  }
+  if (link_ != nullptr) {
+    MakeHomepageLink();
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ui/frmCalculator.h"
 #include "ui/qt/Binding.h"
+#include "ui/qt/DesignColours.h"
 #include "ui/toolkit/DesktopShell.h"
 
 class QCheckBox;
@@ -69,6 +72,7 @@ class MainWindow : public QWidget {
   static Fonts DesignFonts();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -92,6 +96,10 @@ class MainWindow : public QWidget {
   QPushButton* NewButton(CommandButton& model, const QFont& font);
   QLabel* NewCaption(const char* text);
 
+  // Draws the widget's text in a tint of the design, now and whenever the palette changes.
+  void TintText(QWidget& widget, Tint tint);
+  static void ShowTint(QWidget& widget, Tint tint, const QPalette& around);
+
   // The link's text comes with the loading; its look and its size follow the text.
   void MakeHomepageLink();
   void CenterOnScreen();
@@ -105,6 +113,7 @@ class MainWindow : public QWidget {
   // hundreds of names, and each search through the window's widgets compares every name.
   mutable std::unordered_map<std::string, QPointer<QWidget>> widgetsByName_;
   LinkBox* link_ = nullptr;
+  std::vector<std::pair<QPointer<QWidget>, Tint>> tinted_;
 };
 
 }  // namespace tw::ui

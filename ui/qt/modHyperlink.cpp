@@ -11,7 +11,7 @@ namespace {
 
 void SetLook(LinkBox& box, const QColor& colour, bool underline) {
   QPalette palette = box.palette();
-  palette.setColor(QPalette::Text, colour);
+  palette.setColor(QPalette::Text, ReadableOn(colour, palette.color(QPalette::Base)));
   box.setPalette(palette);
   QFont font = box.font();
   font.setUnderline(underline);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ui/LinkTarget.h"
+#include "ui/qt/DesignColours.h"
 
 class QWidget;
 
@@ -11,9 +12,10 @@ namespace tw::ui {
 
 class LinkBox;
 
-// The link colours: red 57, green 107, blue 165 normally, pure red under the pointer.
-inline const QColor kLinkNormalColour{57, 107, 165};
-inline const QColor kLinkHoverColour{255, 0, 0};
+// The link colours: red 57, green 107, blue 165 normally, pure red under the pointer. On a dark
+// palette each is shown in a lighter shade that reads on the box's background.
+inline const QColor kLinkNormalColour = Designed(Tint::Link);
+inline const QColor kLinkHoverColour = Designed(Tint::LinkHover);
 
 // Sets the text and the target, locks the box, takes it out of the tab order, removes its border
 // and, given a container, gives it the container's background.

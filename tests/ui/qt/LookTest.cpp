@@ -1,20 +1,130 @@
 // How the main window looks and explains itself: tool tips, the step buttons' pictures.
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt/QStringPrinter.h"
 #include "tests/ui/qt/WindowFixture.h"
+#include "ui/qt/CustomWidgets.h"
+#include "ui/qt/DesignColours.h"
+#include "ui/qt/LinkBox.h"
 #include "ui/qt/MainWindow.h"
+#include "ui/qt/modHyperlink.h"
 
 namespace tw::ui {
 namespace {
 
-class LookTest : public testing::WindowTest<> {};
+class LookTest : public testing::WindowTest<> {
+ protected:
+  // A desktop theme's palette with the given window and text colours.
+  static QPalette Themed(const QColor& window, const QColor& text, const QColor& base) {
+    QPalette palette(window);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      palette.setColor(role, text);
+    }
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Button, window);
+    return palette;
+  }
+
+  // What each tinted text of the window is drawn in, and on what.
+  struct Drawn {
+    std::string widget;
+    Tint tint;
+    QColor text;
+    QColor background;
+  };
+  std::vector<Drawn> TintedTexts() {
+    std::vector<Drawn> drawn;
+    for (const char* frame : {"frResult", "frInterrupt", "frFrequency", "frSearch"}) {
+      auto* caption = Get<CaptionFrame>(frame);
+      drawn.push_back({frame, Tint::Caption, caption->titleColor(),
+                       caption->palette().color(QPalette::Window)});
+    }
+    auto* attention = Get<CaptionFrame>("frAttention");
+    drawn.push_back({"frAttention", Tint::Attention, attention->titleColor(),
+                     attention->palette().color(QPalette::Window)});
+    for (const char* note : {"lblOff1", "lblOff2", "lblWDT", "lblAdjust"}) {
+      const QPalette palette = Get(note)->palette();
+      drawn.push_back({note, Tint::Warning, palette.color(QPalette::WindowText),
+                       palette.color(QPalette::Window)});
+    }
+    auto* link = Get<LinkBox>("txtHyperlink");
+    drawn.push_back({"link", Tint::Link, link->palette().color(QPalette::Text),
+                     link->palette().color(QPalette::Base)});
+    TrackLinkHover(*link, 1, 1);
+    drawn.push_back({"link under the pointer", Tint::LinkHover,
+                     link->palette().color(QPalette::Text), link->palette().color(QPalette::Base)});
+    TrackLinkHover(*link, -1, -1);
+    return drawn;
+  }
+};
+
+// Sets the application's palette, as a change of desktop theme does, and puts it back.
+class ThemeChange {
+ public:
+  explicit ThemeChange(const QPalette& palette) : before_(QApplication::palette()) {
+    QApplication::setPalette(palette);
+    // The widgets hear of it at the next turn of the event loop.
+    QCoreApplication::processEvents();
+  }
+  ~ThemeChange() {
+    QApplication::setPalette(before_);
+    QCoreApplication::processEvents();
+  }
+  ThemeChange(const ThemeChange&) = delete;
+  ThemeChange& operator=(const ThemeChange&) = delete;
+
+ private:
+  QPalette before_;
+};
+
+TEST_F(LookTest, TintsKeepTheirDesignOnALightPaletteAndReadOnADarkOne) {
+  // A divider other than 1:1 shows its yellow highlight.
+  form.cbPre.UserSelect(3);
+  window->SyncWidgets();
+  for (const Drawn& drawn : TintedTexts()) {
+    EXPECT_EQ(drawn.text, Designed(drawn.tint)) << drawn.widget;
+  }
+  const QPalette themes[] = {
+      Themed(QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x2a, 0x2a, 0x2a)),  // Fusion's dark
+      Themed(QColor(0x24, 0x24, 0x24), QColor(0xee, 0xee, 0xee), QColor(0x1e, 0x1e, 0x1e)),
+      Themed(QColor(0x50, 0x50, 0x58), QColor(0xf0, 0xf0, 0xf0), QColor(0x40, 0x40, 0x48)),
+      Themed(Qt::black, Qt::white, Qt::black),
+  };
+  for (const QPalette& theme : themes) {
+    const ThemeChange change(theme);
+    const std::string on = theme.color(QPalette::Window).name().toStdString();
+    for (const Drawn& drawn : TintedTexts()) {
+      EXPECT_GE(ContrastRatio(drawn.text, drawn.background), 4.5) << drawn.widget << " on " << on;
+      // The same hue, lighter where the designed colour does not read.
+      const QColor designed = Designed(drawn.tint);
+      EXPECT_NEAR(drawn.text.hslHue(), designed.hslHue(), 3) << drawn.widget << " on " << on;
+      EXPECT_GE(drawn.text.lightness(), designed.lightness()) << drawn.widget << " on " << on;
+      if (drawn.tint == Tint::Caption) {
+        EXPECT_GT(drawn.text.lightness(), designed.lightness() + 60) << drawn.widget;
+      }
+    }
+    // The highlight keeps its dark text.
+    for (const char* divider : {"txtPreBits", "cbPre"}) {
+      const QPalette palette = Get(divider)->palette();
+      EXPECT_EQ(palette.color(QPalette::Base), kHighlightYellow) << divider;
+      EXPECT_EQ(palette.color(QPalette::Text), kTextOnHighlight) << divider;
+      EXPECT_EQ(palette.color(QPalette::ButtonText), kTextOnHighlight) << divider;
+    }
+  }
+  // Back on the light palette, the designed colours return.
+  for (const Drawn& drawn : TintedTexts()) {
+    EXPECT_EQ(drawn.text, Designed(drawn.tint)) << drawn.widget;
+  }
+}
 
 TEST_F(LookTest, ControlsWithoutADesignedToolTipSayWhatTheyDoAndTheOthersKeepTheirs) {
   // One sentence each for the controls that came without a tool tip.
