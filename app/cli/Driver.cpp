@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "app/cli/Candidates.h"
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
+#include "app/cli/ShownText.h"
 #include "core/Oscillator.h"
 #include "tickwright/BuildSettings.h"
 
@@ -56,28 +59,6 @@ struct UsageError {
   std::string what;  // the option as written, with its argument when it has one
   std::string reason;
 };
-
-// An argument as the error line shows it: quoted when it is empty or holds blanks, and with
-// control characters written out, so the error stays one line.
-std::string Shown(std::string_view argument) {
-  const bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string_view::npos;
-  std::string text = quoted ? "\"" : "";
-  for (const char c : argument) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0x0F];
-    } else {
-      text += c;
-    }
-  }
-  if (quoted) {
-    text += '"';
-  }
-  return text;
-}
 
 // One option of the help: its name and argument, then what it does from column 30, wrapped at
 // word boundaries so that no line passes column 100.
@@ -250,7 +231,7 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
   if (option.option == OutputOption::Listing) {
     const std::optional<std::string_view> argument =
         parts.inlineArgument ? parts.inlineArgument : line.TakeIfNoOption();
-    const std::string what = argument ? "--listing " + Shown(*argument) : "--listing";
+    const std::string what = argument ? "--listing " + ShownArgument(*argument) : "--listing";
     if (output.form == OutputForm::Json) {
       return Outcome::Failed(what, "cannot be combined with --json");
     }
@@ -268,7 +249,7 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     return std::nullopt;
   }
   if (parts.inlineArgument) {
-    return Outcome::Failed(Shown(token), "takes no argument");
+    return Outcome::Failed(ShownArgument(token), "takes no argument");
   }
   switch (option.option) {
     case OutputOption::Help:
@@ -301,7 +282,7 @@ std::optional<Outcome> PerformAction(const ActionOption& action, std::string_vie
   std::string_view argument;
   if (action.argument.empty()) {
     if (parts.inlineArgument) {
-      return Outcome::Failed(Shown(token), "takes no argument");
+      return Outcome::Failed(ShownArgument(token), "takes no argument");
     }
   } else {
     const std::optional<std::string_view> given =
@@ -319,7 +300,7 @@ std::optional<Outcome> PerformAction(const ActionOption& action, std::string_vie
   std::string what(action.name);
   if (!action.argument.empty()) {
     what += ' ';
-    what += Shown(argument);
+    what += ShownArgument(argument);
   }
   return Outcome::Failed(std::move(what), std::move(why));
 }
@@ -330,7 +311,7 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
   while (!line.Done()) {
     const std::string_view token = line.Take();
     if (!token.starts_with("--") || token == "--") {
-      return Outcome::Failed(Shown(token), "unexpected argument (options begin with --)");
+      return Outcome::Failed(ShownArgument(token), "unexpected argument (options begin with --)");
     }
     const Token parts = Split(token);
     std::optional<Outcome> ended;
@@ -339,7 +320,7 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
     } else if (const ActionOption* action = FindActionOption(parts.name)) {
       ended = PerformAction(*action, token, parts, line, session);
     } else {
-      ended = Outcome::Failed(Shown(parts.name), "unknown option (see --help)");
+      ended = Outcome::Failed(ShownArgument(parts.name), "unknown option (see --help)");
     }
     if (ended) {
       return *std::move(ended);
@@ -349,41 +330,75 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
   return {};
 }
 
-void Write(std::ostream& stream, std::string_view text) {
-  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-  stream.flush();
+// A standard stream that remembers whether a write to it failed, and why.
+class Channel {
+ public:
+  explicit Channel(std::ostream& stream) : stream_(stream) {}
+
+  void Write(std::string_view text) {
+    if (failed_) {
+      return;
+    }
+    errno = 0;
+    stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream_.flush();
+    if (!stream_) {
+      failed_ = true;
+      reason_ = errno != 0 ? std::strerror(errno) : "";
+    }
+  }
+  bool Failed() const { return failed_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::ostream& stream_;
+  bool failed_ = false;
+  std::string reason_;
+};
+
+// What is printed on standard output once every action has been performed.
+std::string Printed(const Session& session, const Output& output) {
+  switch (output.form) {
+    case OutputForm::Report:
+      return output.candidates ? BuildCandidatesText(session) : BuildReport(session);
+    case OutputForm::Json:
+      return BuildJson(session, output.candidates);
+    case OutputForm::Listing: {
+      const int box = output.listingBox >= 0 ? output.listingBox : VisibleListingBox(session);
+      return session.Form().txtTimer[static_cast<std::size_t>(box)].Text();
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
 int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  CommandLine line(argc, argv);
-  std::optional<Session> session;
-  Output output;
-  const Outcome outcome = Perform(line, session, output);
-  if (outcome.error) {
-    Write(err,
-          std::string(kProgram) + ": " + outcome.error->what + ": " + outcome.error->reason + "\n");
-    return 2;
-  }
-  if (outcome.fixedText) {
-    Write(out, *outcome.fixedText);
-    return 0;
-  }
-  switch (output.form) {
-    case OutputForm::Report:
-      Write(out, output.candidates ? BuildCandidatesText(*session) : BuildReport(*session));
-      break;
-    case OutputForm::Json:
-      Write(out, BuildJson(*session, output.candidates));
-      break;
-    case OutputForm::Listing: {
-      const int box = output.listingBox >= 0 ? output.listingBox : VisibleListingBox(*session);
-      Write(out, session->Form().txtTimer[static_cast<std::size_t>(box)].Text());
-      break;
+  Channel output(out);
+  Channel errors(err);
+  const int status = [&] {
+    CommandLine line(argc, argv);
+    std::optional<Session> session;
+    Output form;
+    const Outcome outcome = Perform(line, session, form);
+    if (outcome.error) {
+      errors.Write(std::string(kProgram) + ": " + outcome.error->what + ": " +
+                   outcome.error->reason + "\n");
+      return 2;
     }
+    output.Write(outcome.fixedText ? *outcome.fixedText : Printed(*session, form));
+    return 0;
+  }();
+  // A result that did not reach its reader is no result: one line says so where it still can.
+  if (output.Failed()) {
+    std::string line = std::string(kProgram) + ": cannot write to standard output";
+    if (!output.Reason().empty()) {
+      line += ": " + output.Reason();
+    }
+    errors.Write(line + "\n");
+    return 1;
   }
-  return 0;
+  return errors.Failed() ? 1 : status;
 }
 
 }  // namespace tw::cli

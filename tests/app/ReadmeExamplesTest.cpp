@@ -1,22 +1,19 @@
 // The examples of the README, run with the built driver: each prints what the README says it
 // prints. A line "..." in the README stands for any number of lines left out.
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#endif
+#include "tests/app/CliRun.h"
 
 namespace {
+
+using tw::cli::testing::ShellOutput;
 
 constexpr const char* kPrompt = "$ build/tickwright-cli";
 
@@ -74,19 +71,6 @@ std::vector<Example> ReadmeExamples() {
   return examples;
 }
 
-std::string Output(const std::string& command) {
-  std::string output;
-  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) {
-    return output;
-  }
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-    output.append(buffer, got);
-  }
-  return output;
-}
-
 // Whether the lines shown match the output: the runs of lines between "..." appear in order,
 // each run as consecutive lines; without "..." at either end the output starts or ends there.
 // Returns "" on a match, else what went wrong.
@@ -142,13 +126,13 @@ class ReadmeExampleTest : public ::testing::TestWithParam<Example> {};
 TEST_P(ReadmeExampleTest, PrintsWhatTheReadmeShows) {
   const Example& example = GetParam();
   std::string command = example.command;
-  if (command.find("| jq") != std::string::npos && Output("command -v jq").empty()) {
+  if (command.find("| jq") != std::string::npos && ShellOutput("command -v jq").empty()) {
     GTEST_SKIP() << "jq is not installed";
   }
   const std::string program = "build/tickwright-cli";
   command.replace(command.find(program), program.size(), std::string("'") + TW_CLI_PATH + "'");
   ASSERT_TRUE(std::ifstream(TW_CLI_PATH).good()) << "build tickwright-cli first: " << TW_CLI_PATH;
-  std::vector<std::string> out = Lines(Output(command));
+  std::vector<std::string> out = Lines(ShellOutput(command));
   EXPECT_EQ(Compare(example.shown, out), "") << example.command;
 }
 
