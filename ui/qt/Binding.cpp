@@ -81,6 +81,26 @@ class LayoutHold {
   QPointer<QLayout> layout_;
 };
 
+// Holds the layout of a shown window from the first change the model reports until the next
+// turn of the event loop, whatever started the change: a widget, a timer, or code driving the
+// form directly. The handling of one action hides and shows many widgets and Qt would lay out
+// the whole window at each show; held, it lays it out once, like the LayoutHold of a user action
+// on a widget. Before the window is first shown nothing is held: the show lays it out anyway.
+void HoldLayoutUntilIdle(QWidget& widget) {
+  QWidget* window = widget.window();
+  QLayout* layout = window->layout();
+  if (layout == nullptr || !layout->isEnabled() || !window->isVisible()) {
+    return;
+  }
+  layout->setEnabled(false);
+  QTimer::singleShot(0, layout, [layout] {
+    if (!layout->isEnabled()) {
+      layout->setEnabled(true);
+      QCoreApplication::postEvent(layout->parentWidget(), new QEvent(QEvent::LayoutRequest));
+    }
+  });
+}
+
 // Runs a function on every focus arrival of the widget it watches.
 class FocusWatcher : public QObject {
  public:
@@ -142,7 +162,12 @@ class Binding::Bound {
   // Shows the control's whole state and starts following it.
   void Attach() {
     Connect();
-    model_.SetViewListener([this] { Sync(); });
+    model_.SetViewListener([this] {
+      if (!widget_.isNull()) {
+        HoldLayoutUntilIdle(*widget_);
+      }
+      Sync();
+    });
     Sync();
     Flush();
   }

@@ -102,14 +102,24 @@ void MakeRoomFor(QWidget& widget, std::initializer_list<const char*> texts) {
   widget.setMinimumWidth(width + 2);
 }
 
-// A button as wide as it needs for the widest of its captions.
+// A button as wide as it needs for the widest of its captions. A button's size hint grows with
+// its caption's width, so the widest caption, measured as the button measures it, alone decides
+// it; the button is measured once.
 void FitButtonTo(QPushButton& button, std::initializer_list<const char*> captions) {
-  const QString shown = button.text();
-  int width = 0;
+  const QFontMetrics metrics(button.font());
+  QString widest;
+  int widestWidth = -1;
   for (const char* caption : captions) {
-    button.setText(QString::fromUtf8(caption));
-    width = std::max(width, button.sizeHint().width());
+    const QString text = QString::fromUtf8(caption);
+    const int width = metrics.size(Qt::TextShowMnemonic, text).width();
+    if (width > widestWidth) {
+      widest = text;
+      widestWidth = width;
+    }
   }
+  const QString shown = button.text();
+  button.setText(widest);
+  const int width = button.sizeHint().width();
   button.setText(shown);
   button.setMinimumWidth(width);
 }
@@ -205,13 +215,15 @@ MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent
   form_.OnClose = [this] { close(); };
 
   const QScreen* screen = QGuiApplication::primaryScreen();
-  QSize size = kPreferredSize.expandedTo(minimumSizeHint());
+  QSize size = kPreferredSize;
   if (screen != nullptr) {
     // Room for the title bar and the frame, which the window system adds outside.
     constexpr QSize kDecoration{16, 40};
     size = size.boundedTo(screen->availableGeometry().size() - kDecoration);
   }
-  resize(size.expandedTo(minimumSizeHint()));
+  // No smaller than the layout needs. Qt's own layout enforces that at the show, once the
+  // loading has written the texts; asking here as well would size every widget twice.
+  resize(size);
 }
 
 MainWindow::~MainWindow() {
