@@ -165,8 +165,9 @@ std::string SetCheck(CheckBox& box, std::string_view argument) {
   return {};
 }
 
-// Selects the box and pastes over its whole text, as a user replaces a value.
-std::string Edit(TextBox& box, std::string_view text) {
+// Selects the box and pastes over its whole text, as a user replaces a value. A text the box
+// does not keep as typed is noted as a correction.
+std::string Edit(Session& session, TextBox& box, std::string_view text) {
   if (std::string why = Unusable(box, "edit"); !why.empty()) {
     return why;
   }
@@ -175,6 +176,9 @@ std::string Edit(TextBox& box, std::string_view text) {
   }
   box.UserFocus();
   box.UserEdit(text);
+  if (box.Text() != text) {
+    session.Corrections().push_back({box.Name(), box.Text()});
+  }
   return {};
 }
 
@@ -279,15 +283,16 @@ std::optional<std::size_t> PresetIndex(const frmCalculator& form, std::string_vi
 
 // The wanted value typed into a search box, its unit chosen on the box's unit button first.
 template <std::size_t N>
-std::string TypeWanted(std::string_view argument, const std::array<UnitSpelling, N>& units,
-                       CommandButton& unitButton, TextBox& box) {
+std::string TypeWanted(Session& session, std::string_view argument,
+                       const std::array<UnitSpelling, N>& units, CommandButton& unitButton,
+                       TextBox& box) {
   const ValueWithUnit wanted = SplitUnitSuffix(units, argument);
   if (!wanted.unit.empty()) {
     if (std::string why = ClickUntilShown(unitButton, wanted.unit); !why.empty()) {
       return why;
     }
   }
-  return Edit(box, wanted.text);
+  return Edit(session, box, wanted.text);
 }
 
 // The same, then SEARCH.
@@ -295,7 +300,7 @@ template <std::size_t N>
 std::string SearchFor(Session& session, std::string_view argument,
                       const std::array<UnitSpelling, N>& units, CommandButton& unitButton,
                       TextBox& box) {
-  if (std::string why = TypeWanted(argument, units, unitButton, box); !why.empty()) {
+  if (std::string why = TypeWanted(session, argument, units, unitButton, box); !why.empty()) {
     return why;
   }
   return Click(session.Form().cmdSearch);
@@ -354,7 +359,7 @@ constexpr std::array<ActionOption, 36> kActions = {{
      }},
     {"--osc", "TEXT",
      "type TEXT over the oscillator frequency box, first 8 characters kept (txtFreq)",
-     [](Session& s, std::string_view arg) { return Edit(s.Form().txtFreq, arg); }},
+     [](Session& s, std::string_view arg) { return Edit(s, s.Form().txtFreq, arg); }},
     {"--fosc4", "on|off", "tick or clear \"Fosc/4:\" (chkFosc)",
      [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkFosc, arg); }},
     {"--series", "16|18", "click \"PIC16 Series\" or \"PIC18 Series\" (opPIC16, opPIC18)",
@@ -405,7 +410,7 @@ constexpr std::array<ActionOption, 36> kActions = {{
     {"--postscaler", "1:N", "choose 1:N in the \"Postscaler\" list (cbPost)",
      [](Session& s, std::string_view arg) { return Choose(s.Form().cbPost, arg, "postscaler"); }},
     {"--preload", "TEXT", "type TEXT over the \"TMR Preload\" box (txtRegVal)",
-     [](Session& s, std::string_view arg) { return Edit(s.Form().txtRegVal, arg); }},
+     [](Session& s, std::string_view arg) { return Edit(s, s.Form().txtRegVal, arg); }},
     {"--slide", "N", "drag the \"TMR Preload\" slider to N, stopping at its ends (sl1)",
      [](Session& s, std::string_view arg) { return Move(s.Form().sl1, arg); }},
     {"--step-down", "", "click the left arrow beside the \"TMR Preload\" slider (cmdL)",
@@ -421,11 +426,11 @@ constexpr std::array<ActionOption, 36> kActions = {{
     {"--pr2-adjust", "on|off", "tick or clear \"PR2 Adjust\" (chkPR2)",
      [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkPR2, arg); }},
     {"--isr-timeout", "TEXT", "type TEXT over the \"ISR Timeout (cycles)\" box (txtTimeout)",
-     [](Session& s, std::string_view arg) { return Edit(s.Form().txtTimeout, arg); }},
+     [](Session& s, std::string_view arg) { return Edit(s, s.Form().txtTimeout, arg); }},
     {"--isr-timeout-slide", "N", "drag the \"ISR Timeout (cycles)\" slider to N, 0..15 (slTimeout)",
      [](Session& s, std::string_view arg) { return Move(s.Form().slTimeout, arg); }},
     {"--isr-overhead", "TEXT", "type TEXT over the \"ISR Overhead (cycles)\" box (txtOverhead)",
-     [](Session& s, std::string_view arg) { return Edit(s.Form().txtOverhead, arg); }},
+     [](Session& s, std::string_view arg) { return Edit(s, s.Form().txtOverhead, arg); }},
     {"--period-unit", "U",
      "click the \"Interrupt Period\" unit until it shows U: ns, us (or \xC2\xB5s), ms, s "
      "(btnInterrupt)",
@@ -486,13 +491,13 @@ constexpr std::array<ActionOption, 36> kActions = {{
      "as --search-period without clicking SEARCH (btnSearchInt, txtSearchInt)",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
-       return TypeWanted(arg, kTimeUnits, form.btnSearchInt, form.txtSearchInt);
+       return TypeWanted(s, arg, kTimeUnits, form.btnSearchInt, form.txtSearchInt);
      }},
     {"--wanted-frequency", "TEXT[UNIT]",
      "as --search-frequency without clicking SEARCH (btnSearchHertz, txtSearchFreq)",
      [](Session& s, std::string_view arg) {
        frmCalculator& form = s.Form();
-       return TypeWanted(arg, kFrequencyUnits, form.btnSearchHertz, form.txtSearchFreq);
+       return TypeWanted(s, arg, kFrequencyUnits, form.btnSearchHertz, form.txtSearchFreq);
      }},
     {"--apply-candidate", "N",
      "click \"All candidates...\", select row N (from 1) and click Apply (cmdCandidates)",

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/cli/Actions.h"
 #include "app/cli/Candidates.h"
@@ -278,7 +279,8 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
 // list is judged by the list of that moment.
 std::optional<Outcome> PerformAction(const ActionOption& action, std::string_view token,
                                      const Token& parts, CommandLine& line,
-                                     std::optional<Session>& session) {
+                                     std::optional<Session>& session,
+                                     std::vector<std::string>& warnings) {
   std::string_view argument;
   if (action.argument.empty()) {
     if (parts.inlineArgument) {
@@ -294,20 +296,27 @@ std::optional<Outcome> PerformAction(const ActionOption& action, std::string_vie
     argument = *given;
   }
   std::string why = action.perform(Started(session), argument);
-  if (why.empty()) {
-    return std::nullopt;
-  }
   std::string what(action.name);
   if (!action.argument.empty()) {
     what += ' ';
     what += ShownArgument(argument);
+  }
+  // A typed text the window replaced is worth a word: the script goes on with another value.
+  for (const Session::Correction& correction : session->Corrections()) {
+    warnings.push_back(std::string(kProgram) + ": warning: " + what + ": " + correction.box +
+                       " now holds " + ShownArgument(correction.text) + "\n");
+  }
+  session->Corrections().clear();
+  if (why.empty()) {
+    return std::nullopt;
   }
   return Outcome::Failed(std::move(what), std::move(why));
 }
 
 // Reads the command line in order and stops at the first error. The window starts before the
 // first action, and at the latest once the line is read; --help and --version need no window.
-Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& output) {
+Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& output,
+                std::vector<std::string>& warnings) {
   while (!line.Done()) {
     const std::string_view token = line.Take();
     if (!token.starts_with("--") || token == "--") {
@@ -318,7 +327,7 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
     if (const OutputOptionSpec* option = FindOutputOption(parts.name)) {
       ended = ReadOutputOption(*option, token, parts, line, output);
     } else if (const ActionOption* action = FindActionOption(parts.name)) {
-      ended = PerformAction(*action, token, parts, line, session);
+      ended = PerformAction(*action, token, parts, line, session, warnings);
     } else {
       ended = Outcome::Failed(ShownArgument(parts.name), "unknown option (see --help)");
     }
@@ -380,7 +389,11 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     CommandLine line(argc, argv);
     std::optional<Session> session;
     Output form;
-    const Outcome outcome = Perform(line, session, form);
+    std::vector<std::string> warnings;
+    const Outcome outcome = Perform(line, session, form, warnings);
+    for (const std::string& warning : warnings) {
+      errors.Write(warning);
+    }
     if (outcome.error) {
       errors.Write(std::string(kProgram) + ": " + outcome.error->what + ": " +
                    outcome.error->reason + "\n");

@@ -191,7 +191,7 @@ TEST(DriverUnits, PeriodLabelRoundsItsDecimalText) {
     const char* ns;
     const char* s;
   } cases[] = {
-      {"ISR timeout 15", {"--isr-timeout", "99"}, "67,750", "0.0000678"},
+      {"ISR timeout 15", {"--isr-timeout", "15"}, "67,750", "0.0000678"},
       {"preload 51", {"--slide", "51"}, "51,250", "0.0000513"},
       {"one count at 20 MHz", {"--preset", "10", "--slide", "255"}, "50", "0.0000001"},
       {"preload 243", {"--slide", "243"}, "3,250", "0.0000033"},
@@ -220,10 +220,72 @@ TEST(DriverOscillator, ClassifiesTheTypedNumber) {
       {"", "4", "MHz"},       {"abc", "4", "MHz"}, {"123456789", "12345678", "Hz"},
   };
   for (const auto& c : cases) {
-    Json document = RunJson({"--osc", c.typed});
-    EXPECT_EQ(Property(document, "txtFreq", "text"), c.box) << "typed \"" << c.typed << '"';
-    EXPECT_EQ(Property(document, "lblInputOSC", "caption"), c.unit) << "typed \"" << c.typed << '"';
+    SCOPED_TRACE(std::string("typed \"") + c.typed + '"');
+    const CliRun run = RunCli({"--osc", c.typed, "--json"});
+    EXPECT_EQ(run.status, 0);
+    const Json document = Json::parse(run.out, nullptr, false);
+    EXPECT_EQ(Property(document, "txtFreq", "text"), c.box);
+    EXPECT_EQ(Property(document, "lblInputOSC", "caption"), c.unit);
+    // A text the box replaced gets one warning; a text it kept none.
+    const std::string shown = *c.typed == '\0' ? "\"\"" : c.typed;
+    EXPECT_EQ(run.err, std::string(c.typed) == c.box ? ""
+                                                     : "tickwright-cli: warning: --osc " + shown +
+                                                           ": txtFreq now holds " + c.box + "\n");
   }
+}
+
+// One warning line for each typed text the window corrected, naming the action and what the box
+// holds now; the exit status and standard output stay as without the warning.
+TEST(DriverWarnings, NameEachCorrectedText) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {"period search with no number",
+       {"--search-period", "1m"},
+       "tickwright-cli: warning: --search-period 1m: txtSearchInt now holds 0\n"},
+      {"wanted frequency with no number",
+       {"--wanted-frequency", "x2kHz"},
+       "tickwright-cli: warning: --wanted-frequency x2kHz: txtSearchFreq now holds 0\n"},
+      {"oscillator with a unit",
+       {"--osc", "20MHz"},
+       "tickwright-cli: warning: --osc 20MHz: txtFreq now holds 4\n"},
+      {"preload beyond the register",
+       {"--preload", "300"},
+       "tickwright-cli: warning: --preload 300: txtRegVal now holds 255\n"},
+      {"the ISR timeout at its maximum, then the period",
+       {"--period-unit", "s", "--isr-timeout", "99"},
+       "tickwright-cli: warning: --isr-timeout 99: txtTimeout now holds 15\n"},
+      {"one line per action, in order",
+       {"--osc", "abc", "--isr-overhead", "x", "--isr-overhead", "7"},
+       "tickwright-cli: warning: --osc abc: txtFreq now holds 4\n"
+       "tickwright-cli: warning: --isr-overhead x: txtOverhead now holds 0\n"},
+      {"kept texts need no word",
+       {"--osc", "20", "--preload", "100", "--search-period", "1ms"},
+       ""},
+      {"a warning before the error that stops the run",
+       {"--osc", "20MHz", "--timer", "9"},
+       "tickwright-cli: warning: --osc 20MHz: txtFreq now holds 4\n"
+       "tickwright-cli: --timer 9: expected a timer number 0..3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.emplace_back("--json");
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.err, c.err);
+    if (run.status == 2) {
+      EXPECT_EQ(run.out, "");
+      continue;
+    }
+    EXPECT_EQ(run.status, 0);
+    const Json document = Json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(document.is_discarded());
+  }
+  // The corrected timeout still gives its period: 67,750 ns.
+  const CliRun timeout = RunCli({"--period-unit", "s", "--isr-timeout", "99", "--json"});
+  EXPECT_EQ(Property(Json::parse(timeout.out), "lblInterrupt", "caption"), "0.0000678");
 }
 
 TEST(DriverUsageErrors, ExitTwoWithOneLineAndNothingOnStandardOutput) {
