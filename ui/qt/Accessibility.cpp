@@ -5,10 +5,13 @@
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/qt/CustomWidgets.h"
@@ -302,12 +305,128 @@ void OrderTabStops(MainWindow& window) {
   }
 }
 
+// The option buttons of one frame are one Tab stop, as on every desktop: Tab reaches the
+// selected button (the first usable one while none is), and the arrow keys move to the
+// previous or next usable button of the frame and select it, round from the last to the first.
+class OptionGroupKeys : public QObject {
+ public:
+  OptionGroupKeys(std::vector<QRadioButton*> buttons, QObject* parent)
+      : QObject(parent), buttons_(std::move(buttons)) {
+    for (QRadioButton* button : buttons_) {
+      button->installEventFilter(this);
+      QObject::connect(button, &QAbstractButton::toggled, this, [this] { ChooseStop(); });
+    }
+    ChooseStop();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (Step(static_cast<QRadioButton*>(watched), *static_cast<QKeyEvent*>(event))) {
+          return true;
+        }
+        break;
+      case QEvent::EnabledChange:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+        ChooseStop();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static bool Usable(const QRadioButton* button) {
+    return button->isEnabled() && !button->isHidden();
+  }
+
+  void ChooseStop() {
+    QRadioButton* stop = nullptr;
+    for (QRadioButton* button : buttons_) {
+      if (Usable(button) && (button->isChecked() || stop == nullptr)) {
+        stop = button;
+        if (button->isChecked()) {
+          break;
+        }
+      }
+    }
+    for (QRadioButton* button : buttons_) {
+      // A click still gives any of them the focus.
+      button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+  }
+
+  bool Step(QRadioButton* from, const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+      return false;
+    }
+    int step = 0;
+    switch (key.key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        step = -1;
+        break;
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        step = 1;
+        break;
+      default:
+        return false;
+    }
+    const auto at = std::find(buttons_.begin(), buttons_.end(), from);
+    if (at == buttons_.end()) {
+      return false;
+    }
+    const auto count = static_cast<long>(buttons_.size());
+    long index = at - buttons_.begin();
+    for (long tried = 1; tried < count; ++tried) {
+      index = (index + step + count) % count;
+      QRadioButton* next = buttons_[static_cast<std::size_t>(index)];
+      if (Usable(next)) {
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        if (!next->isChecked()) {
+          next->click();
+        }
+        break;
+      }
+    }
+    return true;
+  }
+
+  std::vector<QRadioButton*> buttons_;
+};
+
+void GroupOptionButtons(MainWindow& window) {
+  std::vector<std::pair<QWidget*, std::vector<QRadioButton*>>> groups;
+  for (const Control* control : window.Form().Controls()) {
+    auto* button = qobject_cast<QRadioButton*>(window.WidgetFor(control->Name()));
+    if (control->Kind() != ControlKind::OptionButton || button == nullptr) {
+      continue;
+    }
+    QWidget* frame = button->parentWidget();
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [frame](const auto& entry) { return entry.first == frame; });
+    if (group == groups.end()) {
+      groups.push_back({frame, {}});
+      group = groups.end() - 1;
+    }
+    group->second.push_back(button);
+  }
+  for (auto& [frame, buttons] : groups) {
+    new OptionGroupKeys(std::move(buttons), frame);
+  }
+}
+
 }  // namespace
 
 void MakeAccessible(MainWindow& window) {
   NameWidgets(window);
   DescribeWidgets(window);
   OrderTabStops(window);
+  // After the order: every button keeps its place in the chain, whichever is the stop.
+  GroupOptionButtons(window);
 }
 
 }  // namespace tw::ui

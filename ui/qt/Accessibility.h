@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window for keyboard and screen reader users: the Tab key walks the controls band by
-// band, top to bottom and left to right, and every control tells an assistive technology what
+// band, top to bottom and left to right, the option buttons of a frame being one stop between
+// which the arrow keys move, and every control tells an assistive technology what
 // it is, what it shows and what its tool tip says ("Interrupt Period", "64,000"; "Interrupt
 // Period unit", "ns", "Click here for change measure unit").
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/qt/CustomWidgets.h"
 #include "ui/qt/DesignColours.h"
@@ -55,30 +56,45 @@ class Shown {
   std::optional<T> value_;
 };
 
-// Holds the layout of a widget's window while a user action on the widget runs. The handling
-// of one action can hide and show many widgets, and Qt lays out the whole window again at every
-// show; held, the window is laid out once, at the next turn of the event loop (as Qt lays out
-// any other change), where a request that came while it was held is asked again.
+// Holds the layout of a widget's window while a user action on the widget runs, with the
+// layouts of the blocks it lays out directly (the bands above the listing). The handling of one
+// action can hide and show many widgets, and Qt lays out the whole window again at every show;
+// held, the window is laid out once, at the next turn of the event loop (as Qt lays out any
+// other change), where a request that came while it was held is asked again.
 class LayoutHold {
  public:
   explicit LayoutHold(QWidget* widget) {
-    QLayout* layout = widget != nullptr ? widget->window()->layout() : nullptr;
-    if (layout != nullptr && layout->isEnabled()) {
-      layout_ = layout;
-      layout->setEnabled(false);
+    QLayout* top = widget != nullptr ? widget->window()->layout() : nullptr;
+    if (top == nullptr) {
+      return;
+    }
+    Hold(top);
+    for (int i = 0; i < top->count(); ++i) {
+      if (QWidget* block = top->itemAt(i)->widget(); block != nullptr && block->layout()) {
+        Hold(block->layout());
+      }
     }
   }
   ~LayoutHold() {
-    if (!layout_.isNull()) {
-      layout_->setEnabled(true);
-      QCoreApplication::postEvent(layout_->parentWidget(), new QEvent(QEvent::LayoutRequest));
+    for (const QPointer<QLayout>& layout : held_) {
+      if (!layout.isNull()) {
+        layout->setEnabled(true);
+        QCoreApplication::postEvent(layout->parentWidget(), new QEvent(QEvent::LayoutRequest));
+      }
     }
   }
   LayoutHold(const LayoutHold&) = delete;
   LayoutHold& operator=(const LayoutHold&) = delete;
 
  private:
-  QPointer<QLayout> layout_;
+  void Hold(QLayout* layout) {
+    if (layout->isEnabled()) {
+      held_.emplace_back(layout);
+      layout->setEnabled(false);
+    }
+  }
+
+  std::vector<QPointer<QLayout>> held_;
 };
 
 // Holds the layout of a shown window from the first change the model reports until the next

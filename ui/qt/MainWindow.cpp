@@ -191,11 +191,17 @@ MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent
   auto* bands = new QVBoxLayout(this);
   bands->setContentsMargins(6, 6, 6, 6);
   bands->setSpacing(4);
-  bands->addLayout(TopBand());
-  bands->addLayout(PreloadBand());
-  bands->addLayout(CyclesBand());
-  bands->addLayout(SearchBand());
-  bands->addLayout(ValuesBand());
+  // The bands above the listing lie in one block, which a larger window centres instead of
+  // stretching (KeepBandsTogether); the listing takes the whole width and every spare line.
+  bandBlock_ = new QWidget;
+  bandBlock_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* block = new QVBoxLayout(bandBlock_);
+  block->setContentsMargins(0, 0, 0, 0);
+  block->setSpacing(bands->spacing());
+  for (QLayout* band : {TopBand(), PreloadBand(), CyclesBand(), SearchBand(), ValuesBand()}) {
+    block->addLayout(band);
+  }
+  bands->addWidget(bandBlock_, 0, Qt::AlignHCenter);
   bands->addLayout(ListingBand(), 1);
 
   // The cover lies over the whole window, outside the layout.
@@ -717,6 +723,22 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   form_.cmdSearch.UserClick();
 }
 
+void MainWindow::KeepBandsTogether() {
+  if (bandsKept_) {
+    return;
+  }
+  bandsKept_ = true;
+  // The block lays itself out at its own turn; the window's size must already count with it.
+  bandBlock_->layout()->activate();
+  layout()->activate();
+  // The bands grow no wider than the window opened them (or than the window's preferred size,
+  // on a screen that opened it smaller), so that the values stay with their captions and units
+  // and the frames keep lining up from band to band.
+  const QMargins margins = layout()->contentsMargins();
+  const int preferred = kPreferredSize.width() - margins.left() - margins.right();
+  bandBlock_->setMaximumWidth(std::max(bandBlock_->width(), preferred));
+}
+
 void MainWindow::TintText(QWidget& widget, Tint tint) {
   tinted_.push_back({&widget, tint});
   ShowTint(widget, tint, palette());
@@ -754,6 +776,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
   setWindowTitle(ToQt(form_.Caption()));
   QWidget::showEvent(event);
+  KeepBandsTogether();
 }
 
 }  // namespace tw::ui

@@ -100,6 +100,11 @@ class MainWindow : public QWidget {
   void TintText(QWidget& widget, Tint tint);
   static void ShowTint(QWidget& widget, Tint tint, const QPalette& around);
 
+  // Caps the block of bands at the width the window opened with (once, when it is first
+  // shown), so that a larger window gives its room to the listing and the bands' sides instead
+  // of pulling the values away from their captions.
+  void KeepBandsTogether();
+
   // The link's text comes with the loading; its look and its size follow the text.
   void MakeHomepageLink();
   void CenterOnScreen();
@@ -114,6 +119,8 @@ class MainWindow : public QWidget {
   mutable std::unordered_map<std::string, QPointer<QWidget>> widgetsByName_;
   LinkBox* link_ = nullptr;
   std::vector<std::pair<QPointer<QWidget>, Tint>> tinted_;
+  QWidget* bandBlock_ = nullptr;
+  bool bandsKept_ = false;
 };
 
 }  // namespace tw::ui

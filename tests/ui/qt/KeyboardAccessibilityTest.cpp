@@ -108,14 +108,13 @@ TEST(OscModeKeyboardTest, AltCClosesWithoutDiscarding) {
 }
 
 TEST_F(KeyboardAccessibilityTest, TabWalksTheBandsTopToBottomAndEachBandLeftToRight) {
-  // At the defaults (PIC16, Timer0, 8-bit): hidden and disabled controls are passed over.
+  // At the defaults (PIC16, Timer0, 8-bit): hidden and disabled controls are passed over, and
+  // the option buttons of a frame are one stop, the selected button.
   const std::vector<std::string> expected = {
-      // top band: oscillator presets row by row, then "Other" with its box, unit and Fosc/4
-      "opFreq(0)", "opFreq(1)", "opFreq(2)", "opFreq(3)", "opFreq(4)", "opFreq(5)", "opFreq(6)",
-      "opFreq(7)", "opFreq(8)", "opFreq(9)", "opFreq(10)", "opFreq(11)", "opFreq(12)", "opFreq(13)",
-      "opFreq(14)", "opFreq(15)", "opFreq(16)", "txtFreq", "lblInputOSC", "chkFosc", "opTmr(0)",
-      "opTmr(1)", "opTmr(2)", "opTmr(3)", "opMode(0)", "opMode(1)", "txtPreBits", "cbPre",
-      "chkUseScaler", "LabelHz2", "LabelHz", "LabelCycle", "cmdInfo", "cmdResetData", "cmdExit",
+      // top band: the selected oscillator preset, the box of "Other", its unit and Fosc/4
+      "opFreq(5)", "txtFreq", "lblInputOSC", "chkFosc", "opTmr(0)", "opMode(0)", "txtPreBits",
+      "cbPre", "chkUseScaler", "LabelHz2", "LabelHz", "LabelCycle", "cmdInfo", "cmdResetData",
+      "cmdExit",
       // preload band: the slider between its step buttons, the box between SET MIN and SET MAX
       "cmdL", "sl1", "cmdR", "cmdSl1Min", "txtRegVal", "cmdSl1Max", "chkTMR0",
       // interrupt service cycles and results
@@ -123,12 +122,12 @@ TEST_F(KeyboardAccessibilityTest, TabWalksTheBandsTopToBottomAndEachBandLeftToRi
       // search
       "cmdSearch", "txtSearchInt", "btnSearchInt", "txtSearchFreq", "btnSearchHertz",
       // language, values row by row, series
-      "cbComment", "txtHexH", "txtHexL", "txtBin", "txtDecH", "txtDecL", "opPIC16", "opPIC18",
+      "cbComment", "txtHexH", "txtHexL", "txtBin", "txtDecH", "txtDecL", "opPIC16",
       // listing
       "Ts1", "txtTimer(0)"};
   const std::set<std::string> known(expected.begin(), expected.end());
 
-  const std::vector<std::string> round = TabRound("opFreq(0)");
+  const std::vector<std::string> round = TabRound("opFreq(5)");
   std::vector<std::string> walked;
   for (const std::string& stop : round) {
     // Controls other work adds to the window may come between; the order of these is the test.
@@ -138,7 +137,7 @@ TEST_F(KeyboardAccessibilityTest, TabWalksTheBandsTopToBottomAndEachBandLeftToRi
   }
   EXPECT_EQ(walked, expected);
   // The round comes back to the start, so no stop is a dead end.
-  EXPECT_EQ(QApplication::focusWidget(), Get("opFreq(0)"));
+  EXPECT_EQ(QApplication::focusWidget(), Get("opFreq(5)"));
   EXPECT_EQ(Tab(/*back=*/true).toStdString(), round.back());
 }
 
@@ -158,6 +157,43 @@ TEST_F(KeyboardAccessibilityTest, TabOrderFollowsControlsThatBecomeUsable) {
   EXPECT_LT(at("chkPR2"), at("slTimeout"));
 }
 
+TEST_F(KeyboardAccessibilityTest, ArrowKeysMoveAndSelectWithinAFrameAndTabTakesTheSelected) {
+  auto key = [](Qt::Key pressed) {
+    QTest::keyClick(QApplication::focusWidget(), pressed);
+    return QApplication::focusWidget()->objectName().toStdString();
+  };
+  Get("opFreq(5)")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(key(Qt::Key_Right), "opFreq(6)");
+  EXPECT_TRUE(form.opFreq[6].Value());
+  EXPECT_EQ(form.OscillatorHz(), 8e6);
+  EXPECT_EQ(key(Qt::Key_Down), "opFreq(7)");
+  EXPECT_EQ(key(Qt::Key_Up), "opFreq(6)");
+  EXPECT_EQ(key(Qt::Key_Left), "opFreq(5)");
+  EXPECT_EQ(form.OscillatorHz(), 4e6);
+  // Round from the first to the last ("Other") and back.
+  Get("opFreq(0)")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(key(Qt::Key_Left), "opFreq(16)");
+  EXPECT_EQ(key(Qt::Key_Right), "opFreq(0)");
+  // Tab leaves the frame from whichever is selected, Shift+Tab comes back to it.
+  EXPECT_EQ(Tab().toStdString(), "txtFreq");
+  EXPECT_EQ(Tab(/*back=*/true).toStdString(), "opFreq(0)");
+
+  // Hidden and disabled buttons are passed over: Timer4 and Timer5, and the 16-bit mode that
+  // only Timer0 of PIC18 has.
+  Get("opTmr(3)")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(key(Qt::Key_Right), "opTmr(0)");
+  EXPECT_EQ(key(Qt::Key_Left), "opTmr(3)");
+  EXPECT_EQ(key(Qt::Key_Left), "opTmr(2)");
+  EXPECT_EQ(form.CurrentTimer(), 2);
+  ASSERT_FALSE(form.opMode[1].Enabled());
+  Get("opMode(0)")->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(key(Qt::Key_Right), "opMode(0)");
+  // The stop follows a selection made from code too.
+  form.opTmr[1].SetValue(true);
+  EXPECT_EQ(Get("opTmr(1)")->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(Get("opTmr(2)")->focusPolicy(), Qt::ClickFocus);
+}
+
 TEST_F(KeyboardAccessibilityTest, UnitLabelsTakeSpaceAndEnterAndSearchTakesEnterElsewhere) {
   int searches = 0;
   form.cmdSearch.OnClick = [&searches] { ++searches; };
@@ -174,7 +210,7 @@ TEST_F(KeyboardAccessibilityTest, UnitLabelsTakeSpaceAndEnterAndSearchTakesEnter
   EXPECT_EQ(searches, 0);
 
   // Enter at every other stop of the round presses "SEARCH", except in the listing.
-  for (const std::string& stop : TabRound("opFreq(0)")) {
+  for (const std::string& stop : TabRound("opFreq(5)")) {
     QWidget* widget = Get(stop.c_str());
     widget->setFocus(Qt::TabFocusReason);
     const bool ownsEnter = qobject_cast<ClickLabel*>(widget) != nullptr || stop == "txtTimer(0)";

@@ -182,5 +182,51 @@ TEST_F(LookTest, StepButtonsShowOurArrowsSharpAtEveryScale) {
   EXPECT_NE(left.pixelColor(23, 16), QColor(Qt::white));
 }
 
+TEST_F(LookTest, AnEnlargedWindowKeepsValuesWithTheirCaptionsAndUnitsAndGivesTheRoomToTheListing) {
+  // Each value, with its unit and its caption, as the window shows them.
+  const char* const groups[][3] = {
+      {"lblClockFreq", "LabelHz2", "Label4"},
+      {"lblFreq", "LabelHz", "lblFrequency"},
+      {"lblCycle", "LabelCycle", "lblInstruction"},
+      {"lblInterrupt", "btnInterrupt", "frInterrupt"},
+      {"lblHz", "btnHertz", "frFrequency"},
+      {"lblMin", "lblMinTxt", "FrMinMax"},
+      {"lblMaxFreq", "lblMaxTxtFreq", "FrMinMax"},
+      {"txtSearchInt", "btnSearchInt", "frSearch"},
+      {"lblToInterrupt", "lblTicks2Int", "frPreload"},
+  };
+  const auto placesOf = [this, &groups] {
+    std::vector<QRect> places;
+    for (const auto& group : groups) {
+      const QPoint origin = Get(group[0])->mapTo(window.get(), QPoint());
+      for (const char* name : group) {
+        QWidget* widget = Get(name);
+        places.push_back(QRect(widget->mapTo(window.get(), QPoint()) - origin, widget->size()));
+      }
+    }
+    return places;
+  };
+  // The window as it opens on a screen with room for it.
+  window->resize(1000, 700);
+  QTest::qWait(20);
+  const std::vector<QRect> opened = placesOf();
+  auto* listing = Get("txtTimer(0)");
+  const int listingOpened = listing->height();
+  const int heightOpened = window->height();
+
+  window->resize(1700, 1050);
+  QTest::qWait(20);
+  window->SyncWidgets();
+  EXPECT_EQ(placesOf(), opened);
+  EXPECT_GE(listing->width(), 1700 - 20);
+  EXPECT_EQ(listing->height(), listingOpened + 1050 - heightOpened);
+  // The bands lie in the middle, the same room on either side.
+  const int left = Get("frInput")->mapTo(window.get(), QPoint()).x();
+  QWidget* exit = Get("cmdExit");
+  const int right = window->width() - exit->mapTo(window.get(), QPoint(exit->width(), 0)).x();
+  EXPECT_GT(left, 300);
+  EXPECT_NEAR(left, right, 12);
+}
+
 }  // namespace
 }  // namespace tw::ui
