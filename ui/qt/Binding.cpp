@@ -202,6 +202,8 @@ class Binding::Bound {
  protected:
   // Connects the widget's user actions to the control.
   virtual void Connect() {}
+  // Runs just before a hidden widget is shown again.
+  virtual void BeforeShow() {}
   virtual void SyncOwn() = 0;
 
   // Receiver of the connections and timers: they end with the binding, whatever the widget.
@@ -215,6 +217,9 @@ class Binding::Bound {
     // showing a widget that has no parent yet would open it as a window of its own.
     const bool hidden = widget.isHidden() && widget.testAttribute(Qt::WA_WState_ExplicitShowHide);
     if (model_.Visible() == hidden) {
+      if (hidden) {
+        BeforeShow();
+      }
       widget.setVisible(model_.Visible());
     }
     if (model_.Enabled() == widget.testAttribute(Qt::WA_ForceDisabled)) {
@@ -428,6 +433,15 @@ class BoundPlainText : public Bound {
       block = block.next();
     }
     return true;
+  }
+
+  // A listing that comes into view takes its text while still hidden: shown first, it would lay
+  // out the text it had, and then the new one.
+  void BeforeShow() override {
+    if (box_.Visible() && !wasShown_) {
+      wasShown_ = true;
+      Flush();
+    }
   }
 
   void SyncOwn() override {
