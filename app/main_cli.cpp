@@ -1,5 +1,30 @@
 #include <iostream>
 
+#include "app/cli/Console.h"
 #include "app/cli/Driver.h"
 
-int main(int argc, char** argv) { return tw::cli::Run(argc, argv, std::cout, std::cerr); }
+#ifdef _WIN32
+
+#include <string>
+#include <vector>
+
+// The wide entry point (the build links with -municode under MinGW): the command line arrives as
+// UTF-16 and is handed to the driver in UTF-8, so "µs" means the same as on every other system.
+int wmain(int argc, wchar_t** argv) {
+  const tw::cli::WindowsConsole console;
+  std::vector<std::string> arguments = tw::cli::Utf8Arguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) {
+    pointers.push_back(argument.data());
+  }
+  pointers.push_back(nullptr);
+  return tw::cli::Run(argc, pointers.data(), std::cout, std::cerr);
+}
+
+#else
+
+int main(int argc, char** argv) {
+  return tw::cli::Run(argc, argv, std::cout, std::cerr);
+}
+
+#endif

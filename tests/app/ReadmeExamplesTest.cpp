@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/CliRun.h"
+#include "tests/app/ProcessRun.h"
 
 namespace {
 
@@ -71,6 +72,21 @@ std::vector<Example> ReadmeExamples() {
   return examples;
 }
 
+// A command with shell syntax (a pipe, quotes) runs through the POSIX shell; any other is split at
+// its blanks and started without a shell, as on Windows, where there is no POSIX shell.
+bool NeedsShell(const std::string& command) {
+  return command.find_first_of("|'\"<>;&$") != std::string::npos;
+}
+
+std::vector<std::string> Words(const std::string& command) {
+  std::vector<std::string> words;
+  std::istringstream in(command);
+  for (std::string word; in >> word;) {
+    words.push_back(word);
+  }
+  return words;
+}
+
 // Whether the lines shown match the output: the runs of lines between "..." appear in order,
 // each run as consecutive lines; without "..." at either end the output starts or ends there.
 // Returns "" on a match, else what went wrong.
@@ -126,14 +142,27 @@ class ReadmeExampleTest : public ::testing::TestWithParam<Example> {};
 TEST_P(ReadmeExampleTest, PrintsWhatTheReadmeShows) {
   const Example& example = GetParam();
   std::string command = example.command;
-  if (command.find("| jq") != std::string::npos && ShellOutput("command -v jq").empty()) {
-    GTEST_SKIP() << "jq is not installed";
-  }
-  const std::string program = "build/tickwright-cli";
-  command.replace(command.find(program), program.size(), std::string("'") + TW_CLI_PATH + "'");
   ASSERT_TRUE(std::ifstream(TW_CLI_PATH).good()) << "build tickwright-cli first: " << TW_CLI_PATH;
-  std::vector<std::string> out = Lines(ShellOutput(command));
-  EXPECT_EQ(Compare(example.shown, out), "") << example.command;
+  const std::string program = "build/tickwright-cli";
+  std::string output;
+  if (NeedsShell(command)) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a shell command line, and there is no POSIX shell here";
+#endif
+    if (command.find("| jq") != std::string::npos && ShellOutput("command -v jq").empty()) {
+      GTEST_SKIP() << "jq is not installed";
+    }
+    command.replace(command.find(program), program.size(), std::string("'") + TW_CLI_PATH + "'");
+    output = ShellOutput(command);
+  } else {
+    std::vector<std::string> words = Words(command);
+    ASSERT_EQ(words.front(), program);
+    words.erase(words.begin());
+    const tw::testing::ProcessRun run = tw::testing::RunProcess(TW_CLI_PATH, words);
+    ASSERT_TRUE(run.started) << TW_CLI_PATH;
+    output = run.out;
+  }
+  EXPECT_EQ(Compare(example.shown, Lines(output)), "") << example.command;
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeExampleTest, ::testing::ValuesIn(ReadmeExamples()),

@@ -37,7 +37,8 @@ TEST(SearchMessages, NoExactMatchKeepsItsBlanks) {
 // A program that switched LC_NUMERIC to a comma locale must still write "83.3333333333333".
 TEST(SearchMessages, MinimumIgnoresTheNumericLocale) {
   const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+  for (const char* name :
+       {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "fr_FR"}) {
     if (std::setlocale(LC_NUMERIC, name) != nullptr) {
       comma = name;
       break;
