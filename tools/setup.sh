@@ -7,26 +7,46 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-
           libbenchmark-dev nlohmann-json3-dev gputils gpsim desktop-file-utils appstream dpkg-dev
           clang libclang-rt-14-dev jq xvfb xauth qt6-gtk-platformtheme)
 
-missing=()
-if command -v dpkg-query >/dev/null 2>&1; then
-  for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
-  done
-fi
-if ((${#missing[@]})); then
+# With --windows it also installs what the Windows cross build and its tests under Wine need
+# (tools/windows-test.sh), without Wine's recommendations (fonts, 32-bit Wine, media libraries);
+# without the flag none of it, so run.sh and test.sh stay quick.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+windows=0
+if [ "${1:-}" = --windows ]; then windows=1; fi
+
+updated=0
+# install_missing [APT_OPTION...] -- PACKAGE...
+install_missing() {
+  local options=() missing=() p
+  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
+  if command -v dpkg-query >/dev/null 2>&1; then
+    for p in "$@"; do
+      if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+      fi
+    done
+  fi
+  if ((${#missing[@]} == 0)); then return; fi
   if ! command -v apt-get >/dev/null 2>&1; then
     echo "tickwright: these packages are missing and this system has no apt-get:" >&2
     echo "  ${missing[*]}" >&2
     echo "Install them (or their equivalents) with your package manager and try again." >&2
     exit 1
   fi
-  sudo_cmd=()
+  local sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   echo "tickwright: installing ${missing[*]}" >&2
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >&2
+  if ((!updated)); then
+    "${sudo_cmd[@]}" apt-get update -qq
+    updated=1
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
+    "${options[@]+"${options[@]}"}" "${missing[@]}" >&2
+}
+install_missing -- "${PACKAGES[@]}"
+if ((windows)); then
+  install_missing --no-install-recommends -- "${WINDOWS_PACKAGES[@]}"
 fi
 
 BUILD_DIR=${BUILD_DIR:-build}
