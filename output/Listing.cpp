@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "devices/Devices.h"
+#include "output/DeviceNames.h"
 #include "output/ListingPieces.h"
 #include "output/ListingTables.h"
 
@@ -56,12 +58,23 @@ class Slots {
 
   void Append(std::string& out, std::span<const Piece> pieces) const {
     for (const Piece& piece : pieces) {
-      out.append(piece.slot == listing::kLiteral ? piece.text : texts_[piece.slot]);
+      if (piece.slot != listing::kLiteral) {
+        out.append(texts_[piece.slot]);
+      } else if (renames_ != nullptr) {
+        out.append(renames_->Apply(piece.text));
+      } else {
+        out.append(piece.text);
+      }
     }
   }
+  std::string_view text(Token t) const { return texts_[SlotOf(t)]; }
+  std::string_view lineBreak() const { return texts_[listing::kLineBreakSlot]; }
+  // The names of one device timer in place of the series' names, or none.
+  void setRenames(const listing::DeviceNames* renames) { renames_ = renames; }
 
  private:
   std::array<std::string_view, listing::kSlotCount> texts_{};
+  const listing::DeviceNames* renames_ = nullptr;
 };
 
 bool AdjustOn(const ListingTable& table, const ListingInputs& in) {
@@ -89,6 +102,30 @@ void BuildListing(const ListingTable& table, const ListingInputs& in, Slots& slo
   if (SortsAfterZero(in.overheadText))
     slots.Append(out, listing::kIsrOverheadLine);
   slots.Append(out, table.registers);
+}
+
+// Each box of the device is the series' listing of the same timer, with the device's names; a
+// timer the device lacks gets the text of the series' missing Timer3.
+void BuildDeviceListings(const devices::Device& device, const ListingInputs& in, Slots& slots,
+                         std::array<std::string, 4>& out) {
+  const bool pic18 = device.series == devices::Series::Pic18;
+  for (std::size_t box = 0; box < out.size(); ++box) {
+    const devices::DeviceTimer* timer = device.timer(static_cast<int>(box));
+    const std::span<const ListingTable> tables =
+        pic18 ? std::span<const ListingTable>(listing::kPic18Listings)
+              : std::span<const ListingTable>(listing::kPic16Listings);
+    if (timer == nullptr || box >= tables.size()) {
+      out[box].clear();
+      out[box].append(kNotAvailable);
+      continue;
+    }
+    const listing::DeviceNames names(*timer, slots.text(Token::AssignOp),
+                                     slots.text(Token::StatementEnd),
+                                     slots.text(Token::CommentPrefix), slots.lineBreak());
+    slots.setRenames(&names);
+    BuildListing(tables[box], in, slots, out[box]);
+    slots.setRenames(nullptr);
+  }
 }
 
 }  // namespace
@@ -140,6 +177,10 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
   slots.set(Value::ModeBits, modeBits.view());
   slots.set(Value::T08Bit, t08Bit.view());
 
+  if (in.device != nullptr) {
+    BuildDeviceListings(*in.device, in, slots, out);
+    return true;
+  }
   if (in.series == Series::Pic16) {
     for (std::size_t box = 0; box < listing::kPic16Listings.size(); ++box) {
       BuildListing(listing::kPic16Listings[box], in, slots, out[box]);

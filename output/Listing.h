@@ -5,6 +5,10 @@
 
 #include "output/LanguageTokens.h"
 
+namespace tw::devices {
+struct Device;
+}
+
 namespace tw::output {
 
 enum class Series { None, Pic16, Pic18 };
@@ -32,6 +36,9 @@ struct ListingInputs {
   bool tmr0Adjust = false;
   bool pr2Adjust = false;
   int counterMode = 0;  // 0 8-bit, 1 16-bit
+  // A chosen device writes its own register and bit names and leaves the timers it lacks
+  // "NOT AVAILABLE"; without one the series' listings are written.
+  const devices::Device* device = nullptr;
 
   bool operator==(const ListingInputs&) const = default;
 };

@@ -103,6 +103,15 @@ void frmCalculator::CreateControls() {
   // tokens already match it.
   cbComment.SetListIndex(0);
 
+  cbDevice.SetToolTip("Choose your PIC, or any device of a series; type to narrow the list");
+  cbDevice.AddItem(std::string(devices::kAnyPic16));
+  cbDevice.AddItem(std::string(devices::kAnyPic18));
+  for (const devices::Device& device : devices::AllDevices()) {
+    cbDevice.AddItem(std::string(device.name));
+  }
+  cbDevice.SetListIndex(0);
+  cbDevice.SetEditable(true);
+
   for (TextBox* box : {&txtHexH, &txtHexL, &txtDecH, &txtDecL, &txtBin}) {
     box->SetLocked(true);
   }
@@ -128,26 +137,29 @@ void frmCalculator::CreateControls() {
     controls_.push_back(&opTmr[i]);
   }
   controls_.insert(controls_.end(), {&cmdCrystalModes, &frMode, &opMode[0], &opMode[1]});
-  controls_.insert(
-      controls_.end(),
-      {&FrPrescaler,  &txtPreBits,     &cbPre,        &lblWDT,        &lblOff1,
-       &frPostscaler, &txtPostBits,    &cbPost,       &lblOff2,       &chkUseScaler,
-       &frResult,     &lblClockFreq,   &LabelHz2,     &Label4,        &lblFreq,
-       &LabelHz,      &lblFrequency,   &lblCycle,     &LabelCycle,    &lblInstruction,
-       &txtHyperlink, &cmdInfo,        &cmdResetData, &cmdExit,       &frPreload,
-       &sl1,          &cmdSl1Min,      &cmdSl1Max,    &cmdL,          &cmdR,
-       &txtRegVal,    &lblTicks2Int,   &lblToInterrupt, &lblAdjust,   &frAdjust,
-       &chkTMR0,      &lblNoteTMR0,    &chkPR2,       &lblNotePR2,    &frTimeout,
-       &slTimeout,    &txtTimeout,     &frOverhead,   &txtOverhead,   &lblISRMax,
-       &frInterrupt,  &lblInterrupt,   &btnInterrupt, &frFrequency,   &lblHz,
-       &btnHertz,     &FrMinMax,       &lblMin,       &lblMax,        &lblMinTxt,
-       &lblMaxTxt,    &lblMinFreq,     &lblMaxFreq,   &lblMinTxtFreq, &lblMaxTxtFreq,
-       &frSearch,     &cmdSearch,      &cmdCandidates, &txtSearchInt, &btnSearchInt, &lblOr,
-       &txtSearchFreq, &btnSearchHertz, &FrLanguage,  &cbComment,     &frValues,
-       &txtHexH,      &txtHexL,        &txtDecH,      &txtDecL,       &txtBin,
-       &frAttention,  &opPIC16,        &opPIC18,      &frCode,        &cmdBasic,
-       &cmdPascal,    &cmdC,           &cmdPicbasic,  &cmdAssembler,  &chkInclude,
-       &Ts1});
+  controls_.insert(controls_.end(),
+                   {&FrPrescaler,    &txtPreBits,   &cbPre,         &lblWDT,
+                    &lblOff1,        &frPostscaler, &txtPostBits,   &cbPost,
+                    &lblOff2,        &chkUseScaler, &frResult,      &lblClockFreq,
+                    &LabelHz2,       &Label4,       &lblFreq,       &LabelHz,
+                    &lblFrequency,   &lblCycle,     &LabelCycle,    &lblInstruction,
+                    &txtHyperlink,   &cmdInfo,      &cmdResetData,  &cmdExit,
+                    &frPreload,      &sl1,          &cmdSl1Min,     &cmdSl1Max,
+                    &cmdL,           &cmdR,         &txtRegVal,     &lblTicks2Int,
+                    &lblToInterrupt, &lblAdjust,    &frAdjust,      &chkTMR0,
+                    &lblNoteTMR0,    &chkPR2,       &lblNotePR2,    &frTimeout,
+                    &slTimeout,      &txtTimeout,   &frOverhead,    &txtOverhead,
+                    &lblISRMax,      &frInterrupt,  &lblInterrupt,  &btnInterrupt,
+                    &frFrequency,    &lblHz,        &btnHertz,      &FrMinMax,
+                    &lblMin,         &lblMax,       &lblMinTxt,     &lblMaxTxt,
+                    &lblMinFreq,     &lblMaxFreq,   &lblMinTxtFreq, &lblMaxTxtFreq,
+                    &frSearch,       &cmdSearch,    &cmdCandidates, &txtSearchInt,
+                    &btnSearchInt,   &lblOr,        &txtSearchFreq, &btnSearchHertz,
+                    &FrLanguage,     &cbComment,    &frValues,      &txtHexH,
+                    &txtHexL,        &txtDecH,      &txtDecL,       &txtBin,
+                    &frAttention,    &opPIC16,      &opPIC18,       &cbDevice,
+                    &frCode,         &cmdBasic,     &cmdPascal,     &cmdC,
+                    &cmdPicbasic,    &cmdAssembler, &chkInclude,    &Ts1});
   for (std::size_t i = 0; i < txtTimer.size(); ++i) {
     controls_.push_back(&txtTimer[i]);
   }
@@ -170,6 +182,7 @@ void frmCalculator::WireHandlers() {
   }
   opPIC16.OnClick = [this] { opPIC16_Click(); };
   opPIC18.OnClick = [this] { opPIC18_Click(); };
+  cbDevice.OnClick = [this] { cbDevice_Click(); };
   Ts1.OnClick = [this] { Ts1_Click(); };
   cbPre.OnClick = [this] { cbPre_Click(); };
   cbPost.OnClick = [this] { cbPost_Click(); };
@@ -256,6 +269,11 @@ void frmCalculator::Form_Load() {
 }
 
 void frmCalculator::SetDefaults() {
+  // Back to "Any PIC16" first, so that every timer is offered again; at start-up it is chosen
+  // already and nothing runs.
+  if (Device_ != nullptr || cbDevice.ListIndex() != 0) {
+    cbDevice.SetListIndex(0);
+  }
   LabelHz2.SetCaption("MHz");
   opFreq[core::kDefaultPreset].SetValue(true);
   chkFosc.SetValue(0);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/Calculation.h"
+#include "devices/Devices.h"
 #include "output/Listing.h"
 #include "search/Candidates.h"
 #include "search/SearchLimits.h"
@@ -82,6 +83,8 @@ class frmCalculator {
   int PreviousTimer() const { return PreviousTimer_; }
   int SelectedTimerTab() const { return SelectedTimerTab_; }
   int PrescalerBypass() const { return PrescalerBypass_; }
+  // The chosen device, nullptr while "Any PIC16" or "Any PIC18" is chosen.
+  const devices::Device* CurrentDevice() const { return Device_; }
 
   // ---- controls, band by band ----
   // Top band
@@ -190,6 +193,8 @@ class frmCalculator {
   OptionGroup seriesGroup;
   OptionButton opPIC16{"opPIC16", "PIC16 Series", seriesGroup};
   OptionButton opPIC18{"opPIC18", "PIC18 Series", seriesGroup};
+  // "Any PIC16", "Any PIC18", then every supported device; typing narrows the list.
+  ComboBox cbDevice{"cbDevice"};
   Frame frCode{"frCode", "Source Code Example"};
   CommandButton cmdBasic{"cmdBasic", "mikroBasic"};
   CommandButton cmdPascal{"cmdPascal", "mikroPascal"};
@@ -235,6 +240,9 @@ class frmCalculator {
   void opMode_Click(int index);
   void opPIC16_Click();
   void opPIC18_Click();
+  void cbDevice_Click();
+  // Selects the series a timer or mode rule asks for; with a device chosen, its own series.
+  void SelectSeries(OptionButton& wanted);
   void Ts1_Click();
   void FillPrescalerList(int timer);
   void ResetTimerInputs();
@@ -314,6 +322,7 @@ class frmCalculator {
   int PreviousTimer_ = 0;
   int SelectedTimerTab_ = 1;
   int PrescalerBypass_ = 1;
+  const devices::Device* Device_ = nullptr;
   double OscillatorHz_ = 0;
   double PrescalerRatio_ = 1;
   double PostscalerRatio_ = 0;  // 0 until first read: "never set"

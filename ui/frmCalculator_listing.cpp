@@ -43,6 +43,7 @@ void frmCalculator::TextOutput() {
   in.tmr0Adjust = chkTMR0.Checked();
   in.pr2Adjust = chkPR2.Checked();
   in.counterMode = values_.CounterMode;
+  in.device = Device_;
   const bool unchanged = listingsBuilt_ && in == listingInputs_[builtInputs_] &&
                          values_.LanguageTokens == builtTokens_;
   if (!unchanged) {

@@ -41,7 +41,7 @@ void ApplyTimerSettings(frmCalculator& form, int timer, const TimerEntry& entry)
     form.opMode[1].SetValue(true);
   }
   if (entry.series == timers::SeriesRule::Pic18) {
-    form.opPIC18.SetValue(true);
+    form.SelectSeries(form.opPIC18);
   }
   form.RestoreTimerSettings(timer);
 
@@ -69,6 +69,11 @@ void frmCalculator::opTmr_Click(int index) {
   if (const TimerEntry* entry = timers::FindTimer(index)) {
     ApplyTimerSettings(*this, index, *entry);
   }
+  // A PIC16 device has no 16-bit Timer0, whatever the timer's record remembers.
+  if (Device_ != nullptr && Device_->series == devices::Series::Pic16 && index == 0) {
+    opMode[0].SetValue(true);
+    opMode[1].SetEnabled(false);
+  }
 
   for (int i = 0; i < timers::kTimerCount; ++i) {
     opTmr[static_cast<std::size_t>(i)].SetBold(false);
@@ -92,6 +97,14 @@ void frmCalculator::Ts1_Click() {
   if (TextBox* shown = box(SelectedTimerTab_)) {
     shown->SetVisible(false);
   }
+  // The tab of a timer the chosen device lacks goes back to the selected timer's tab.
+  if (Device_ != nullptr && !Device_->hasTimer(Ts1.Selected() - 1)) {
+    if (TextBox* shown = box(SelectedTimerTab_)) {
+      shown->SetVisible(true);
+    }
+    Ts1.Select(CurrentTimer_ + 1);
+    return;
+  }
   SelectedTimerTab_ = Ts1.Selected();
   if (TextBox* shown = box(SelectedTimerTab_)) {
     shown->SetVisible(true);
@@ -108,14 +121,14 @@ void frmCalculator::opMode_Click(int index) {
     sl1.SetMax(255);
     sl1.SetTickFrequency(10);
     // Only PIC18 has a 16-bit Timer0: going back to 8 bits goes back to PIC16 as well.
-    opPIC16.SetValue(true);
+    SelectSeries(opPIC16);
     sl1.SetValue(0);
   } else if (index == 1) {
     opMode[1].SetBold(true);
     sl1.SetMax(65535);
     sl1.SetTickFrequency(1000);
     if (opTmr[0].Value()) {
-      opPIC18.SetValue(true);
+      SelectSeries(opPIC18);
     }
     sl1.SetValue(0);
   }
@@ -123,6 +136,10 @@ void frmCalculator::opMode_Click(int index) {
 }
 
 void frmCalculator::opPIC16_Click() {
+  // The user chose the other series than the device's: any device of that series, then.
+  if (Device_ != nullptr && Device_->series != devices::Series::Pic16) {
+    cbDevice.SetListIndex(0);
+  }
   opPIC16.SetBold(true);
   opPIC18.SetBold(false);
   // Here the label is only ever shown; the prescaler choice hides it again.
@@ -134,15 +151,61 @@ void frmCalculator::opPIC16_Click() {
 }
 
 void frmCalculator::opPIC18_Click() {
+  if (Device_ != nullptr && Device_->series != devices::Series::Pic18) {
+    cbDevice.SetListIndex(1);
+  }
   opPIC18.SetBold(true);
   opPIC16.SetBold(false);
   lblWDT.SetVisible(false);
   TextOutput();
 }
 
+void frmCalculator::SelectSeries(OptionButton& wanted) {
+  if (Device_ == nullptr) {
+    wanted.SetValue(true);
+  } else {
+    (Device_->series == devices::Series::Pic16 ? opPIC16 : opPIC18).SetValue(true);
+  }
+}
+
+void frmCalculator::cbDevice_Click() {
+  const int index = cbDevice.ListIndex();
+  if (index < 0) {
+    return;
+  }
+  const std::span<const devices::Device> all = devices::AllDevices();
+  const devices::Device* device =
+      index >= 2 && static_cast<std::size_t>(index - 2) < all.size() ? &all[index - 2] : nullptr;
+  const bool listsChange = device != Device_;
+  Device_ = device;
+  for (int i = 0; i < timers::kTimerCount; ++i) {
+    opTmr[static_cast<std::size_t>(i)].SetEnabled(device == nullptr || device->hasTimer(i));
+  }
+  // The selected timer runs its selection again, so that its lists become the device's; a
+  // timer the device lacks gives way to Timer0.
+  if (listsChange) {
+    const int timer = device == nullptr || device->hasTimer(CurrentTimer_) ? CurrentTimer_ : 0;
+    opTmr[static_cast<std::size_t>(timer)].SetValue(true);
+    if (timer == CurrentTimer_) {
+      opTmr_Click(timer);
+    }
+  }
+  // "Any PIC16" and "Any PIC18" choose their series as the series buttons do.
+  if (device != nullptr) {
+    SelectSeries(opPIC16);
+  } else {
+    (index == 0 ? opPIC16 : opPIC18).SetValue(true);
+  }
+  TextOutput();
+}
+
 void frmCalculator::FillPrescalerList(int timer) {
   cbPre.Clear();
-  if (const TimerEntry* entry = timers::FindTimer(timer)) {
+  if (const devices::DeviceTimer* own = Device_ != nullptr ? Device_->timer(timer) : nullptr) {
+    for (std::string_view ratio : own->prescalers) {
+      cbPre.AddItem(std::string(ratio));
+    }
+  } else if (const TimerEntry* entry = timers::FindTimer(timer)) {
     for (std::string_view ratio : entry->prescalers) {
       cbPre.AddItem(std::string(ratio));
     }

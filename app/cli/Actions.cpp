@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <optional>
 
 #include "core/Units.h"
+#include "devices/Devices.h"
 
 namespace tw::cli {
 
@@ -341,7 +343,31 @@ constexpr std::string_view kTimeUnitNames = "ns, us (or \xC2\xB5s), ms or s";
 constexpr std::string_view kCycleUnitNames = "ns or us (or \xC2\xB5s)";
 constexpr std::string_view kFrequencyUnitNames = "Hz, kHz or MHz";
 
-constexpr std::array<ActionOption, 36> kActions = {{
+// A device by name, without regard to case (and without the "PIC" if the user leaves it off);
+// "any16" and "any18" stand for the series.
+std::string ChooseDevice(Session& s, std::string_view name) {
+  ComboBox& list = s.Form().cbDevice;
+  if (std::string why = Unusable(list, "choose from"); !why.empty()) {
+    return why;
+  }
+  if (list.UserEnter(name)) {
+    return {};
+  }
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "any16" || lower == "any18") {
+    list.UserEnter(lower == "any16" ? devices::kAnyPic16 : devices::kAnyPic18);
+  } else if (const devices::Device* device = devices::FindDevice(name)) {
+    list.UserEnter(device->name);
+  } else {
+    return "no such device; the closest supported one is " +
+           std::string(devices::ClosestDevice(name)) + " (see --devices)";
+  }
+  return {};
+}
+
+constexpr std::array<ActionOption, 37> kActions = {{
     {"--preset", "N|CAPTION",
      "click an oscillator preset by its number or caption, listed below (opFreq(N))",
      [](Session& s, std::string_view arg) {
@@ -465,6 +491,10 @@ constexpr std::array<ActionOption, 36> kActions = {{
      [](Session& s, std::string_view arg) {
        return StepUnit(s.Form().lblInputOSC, kFrequencyUnits, arg, kFrequencyUnitNames);
      }},
+    {"--device", "NAME",
+     "choose the device NAME in the device list, in any case; any16 or any18 for a whole series "
+     "(cbDevice)",
+     ChooseDevice},
     {"--lang", "NAME",
      "choose mikroBasic, mikroC or microPascal in the \"Language\" list (cbComment)",
      [](Session& s, std::string_view arg) { return Choose(s.Form().cbComment, arg, "language"); }},

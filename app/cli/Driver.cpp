@@ -15,6 +15,7 @@
 #include "app/cli/Session.h"
 #include "app/cli/ShownText.h"
 #include "core/Oscillator.h"
+#include "devices/Devices.h"
 #include "tickwright/BuildSettings.h"
 
 namespace tw::cli {
@@ -24,7 +25,7 @@ namespace {
 constexpr std::string_view kProgram = "tickwright-cli";
 
 // The options that choose what is printed, or print without running the window.
-enum class OutputOption { Json, Listing, Candidates, Help, Version };
+enum class OutputOption { Json, Listing, Candidates, Devices, Help, Version };
 
 struct OutputOptionSpec {
   std::string_view name;
@@ -33,7 +34,7 @@ struct OutputOptionSpec {
   OutputOption option;
 };
 
-constexpr std::array<OutputOptionSpec, 5> kOutputOptions = {{
+constexpr std::array<OutputOptionSpec, 6> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
@@ -44,6 +45,8 @@ constexpr std::array<OutputOptionSpec, 5> kOutputOptions = {{
      "print every candidate for the wanted value in the search boxes, applying nothing (with "
      "--json: a \"candidates\" array)",
      OutputOption::Candidates},
+    {"--devices", "", "print the names --device accepts, one per line, and exit",
+     OutputOption::Devices},
     {"--help", "", "print this help and exit", OutputOption::Help},
     {"--version", "", "print the version and exit", OutputOption::Version},
 }};
@@ -255,6 +258,14 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
   switch (option.option) {
     case OutputOption::Help:
       return Outcome::Printed(UsageText());
+    case OutputOption::Devices: {
+      std::string names;
+      for (const devices::Device& device : devices::AllDevices()) {
+        names += device.name;
+        names += '\n';
+      }
+      return Outcome::Printed(std::move(names));
+    }
     case OutputOption::Version:
       return Outcome::Printed(std::string(kProgram) + " " + build::kVersion + "\n");
     case OutputOption::Json:

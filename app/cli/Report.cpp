@@ -255,6 +255,8 @@ Json StateJson(const Session& session, bool candidates) {
   for (const Control* control : session.Form().Controls()) {
     controls[control->Name()] = ControlJson(*control);
   }
+  // The device the listings are written for: a device's name, or "Any PIC16" / "Any PIC18".
+  document["device"] = session.Form().cbDevice.Text();
   Json& messages = document["messages"] = Json::array();
   for (const ui::RecordingMessageBox::Shown& shown : session.Messages().shown) {
     messages.push_back(

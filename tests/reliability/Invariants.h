@@ -16,6 +16,7 @@
 #include "core/NumberFormat.h"
 #include "core/Oscillator.h"
 #include "core/Units.h"
+#include "devices/Devices.h"
 #include "output/LanguageTokens.h"
 #include "search/SearchLimits.h"
 #include "tests/ui/RecordingShell.h"
@@ -235,9 +236,23 @@ inline void CheckTimerSettings(Checks& checks, const ui::frmCalculator& form) {
   if (entry == nullptr) {
     return;
   }
-  bool same = form.cbPre.ItemCount() == static_cast<int>(entry->prescalers.size());
+  // A chosen device offers its own timers, in its own series, with its own prescaler lists.
+  const devices::Device* device = form.CurrentDevice();
+  const devices::DeviceTimer* own = device != nullptr ? device->timer(timer) : nullptr;
+  if (device != nullptr) {
+    checks.Expect(own != nullptr, "timer-of-device", std::string(device->name));
+    checks.Expect(form.opPIC16.Value() == (device->series == devices::Series::Pic16),
+                  "series-of-device", std::string(device->name));
+    for (int i = 0; i < timers::kTimerCount; ++i) {
+      checks.Expect(form.opTmr[static_cast<std::size_t>(i)].Enabled() == device->hasTimer(i),
+                    "timers-of-device", std::string(device->name) + " Timer" + std::to_string(i));
+    }
+  }
+  const std::span<const std::string_view> prescalers =
+      own != nullptr ? own->prescalers : entry->prescalers;
+  bool same = form.cbPre.ItemCount() == static_cast<int>(prescalers.size());
   for (int i = 0; same && i < form.cbPre.ItemCount(); ++i) {
-    same = form.cbPre.Item(i) == entry->prescalers[static_cast<std::size_t>(i)];
+    same = form.cbPre.Item(i) == prescalers[static_cast<std::size_t>(i)];
   }
   checks.Expect(same, "prescaler-list-of-timer", std::to_string(form.cbPre.ItemCount()) + " items");
   checks.Expect(form.cbPre.ListIndex() >= 0 && form.cbPre.ListIndex() < form.cbPre.ItemCount(),

@@ -407,6 +407,8 @@ Step NextStep(Source& source, const cli::Session& session) {
     step.argument = detail::ListEntry(source, form.cbPost);
   } else if (name == "--lang") {
     step.argument = detail::ListEntry(source, form.cbComment);
+  } else if (name == "--device") {
+    step.argument = detail::ListEntry(source, form.cbDevice);
   } else if (name == "--period-unit") {
     step.argument = unit(kTimeUnits);
   } else if (name == "--cycle-unit") {

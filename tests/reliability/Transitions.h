@@ -131,8 +131,20 @@ class TransitionChecks {
     if (after.timer != before_.timer) {
       left_[static_cast<std::size_t>(before_.timer)] = before_;
       const std::optional<TimerInputs>& remembered = left_[static_cast<std::size_t>(after.timer)];
-      const std::string diff = remembered ? detail::RestoredDifference(*remembered, after)
-                                          : detail::NeutralDifference(after);
+      // A PIC16 device cannot hold a remembered 16-bit Timer0: it comes back in 8 bits, at 0.
+      const devices::Device* device = form.CurrentDevice();
+      if (remembered && remembered->timer == 0 && remembered->mode == 1 && device != nullptr &&
+          device->series == devices::Series::Pic16) {
+        return std::nullopt;
+      }
+      // A remembered ratio the device's list lacks (1:64 after leaving a PIC16F1823) is not
+      // offered again: the list stays at its first entry.
+      std::optional<TimerInputs> expected = remembered;
+      if (expected && expected->prescaler >= form.cbPre.ItemCount()) {
+        expected->prescaler = 0;
+      }
+      const std::string diff = expected ? detail::RestoredDifference(*expected, after)
+                                        : detail::NeutralDifference(after);
       if (!diff.empty()) {
         return Violation{remembered ? "timer-restores-its-inputs" : "first-visit-neutral",
                          "Timer" + std::to_string(after.timer) + ": " + diff};

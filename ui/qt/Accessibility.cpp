@@ -71,6 +71,7 @@ constexpr NameRule kNamedOnce[] = {
     {"txtSearchInt", "frInterrupt", "Search ", ""},
     {"txtSearchFreq", "frFrequency", "Search ", ""},
     {"cbComment", "FrLanguage", "", ""},
+    {"cbDevice", nullptr, "Device", ""},
     // The row and column heads of the "Values" frame.
     {"txtHexH", nullptr, "HEX TMRH", ""},
     {"txtHexL", nullptr, "HEX TMRL", ""},

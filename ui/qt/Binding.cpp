@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -547,7 +548,16 @@ class BoundCombo : public Bound {
  public:
   BoundCombo(ComboBox& model, QComboBox& widget)
       : Bound(model, widget), list_(model), combo_(widget) {
-    combo_.setEditable(false);
+    combo_.setEditable(list_.Editable());
+    if (list_.Editable()) {
+      // Typing narrows the list to the entries holding the typed text; the list never grows.
+      combo_.setInsertPolicy(QComboBox::NoInsert);
+      auto* completer = new QCompleter(combo_.model(), &combo_);
+      completer->setCaseSensitivity(Qt::CaseInsensitive);
+      completer->setFilterMode(Qt::MatchContains);
+      completer->setCompletionMode(QCompleter::PopupCompletion);
+      combo_.setCompleter(completer);
+    }
   }
 
  private:
@@ -557,6 +567,24 @@ class BoundCombo : public Bound {
       list_.UserSelect(index);
       Sync();
     });
+    if (!list_.Editable()) {
+      return;
+    }
+    QObject::connect(combo_.completer(), qOverload<const QString&>(&QCompleter::activated),
+                     &context_, [this](const QString& text) { Enter(text); });
+    // A text that names no entry goes back to the chosen one when the box is left.
+    QObject::connect(combo_.lineEdit(), &QLineEdit::editingFinished, &context_,
+                     [this] { Enter(combo_.lineEdit()->text()); });
+  }
+
+  void Enter(const QString& text) {
+    const LayoutHold hold(widget_);
+    // Leaving the box on the entry already chosen chooses nothing again.
+    if (text.compare(ToQt(list_.Text()), Qt::CaseInsensitive) != 0) {
+      list_.UserEnter(text.toStdString());
+    }
+    combo_.setEditText(ToQt(list_.Text()));
+    Sync();
   }
 
   void SyncOwn() override {

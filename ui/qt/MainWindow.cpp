@@ -568,6 +568,7 @@ QLayout* MainWindow::ValuesBand() {
   auto* series = FrameLayout<QVBoxLayout>(attention);
   series->addWidget(NewOption(form_.opPIC16));
   series->addWidget(NewOption(form_.opPIC18));
+  series->addWidget(NewCombo(form_.cbDevice));
   series->addStretch(1);
   band->addWidget(attention);
 

@@ -1,6 +1,7 @@
 #include "ui/toolkit/Controls.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tw::ui {
 
@@ -109,7 +110,9 @@ void TextBox::SetSelection(int start, int length) {
   NotifyView();
 }
 
-void TextBox::SelectAll() { SetSelection(0, CharacterCount(text_)); }
+void TextBox::SelectAll() {
+  SetSelection(0, CharacterCount(text_));
+}
 
 void TextBox::SetBack(BackColor back) {
   if (back_ != back) {
@@ -210,6 +213,22 @@ void ComboBox::SetListIndex(int index) {
 int ComboBox::Find(std::string_view item) const {
   const auto it = std::find(items_.begin(), items_.end(), item);
   return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+bool ComboBox::UserEnter(std::string_view text) {
+  const auto same = [text](const std::string& item) {
+    return item.size() == text.size() &&
+           std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  const auto it = std::find_if(items_.begin(), items_.end(), same);
+  if (!editable_ || it == items_.end()) {
+    return false;
+  }
+  UserSelect(static_cast<int>(it - items_.begin()));
+  return true;
 }
 
 void ComboBox::SetBack(BackColor back) {

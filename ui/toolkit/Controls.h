@@ -252,12 +252,21 @@ class ComboBox : public Control {
 
   BackColor Back() const { return back_; }
   void SetBack(BackColor back);
+  // An editable list takes typed text: typing narrows the entries shown, and only a text that
+  // names an entry (in any case) selects it.
+  bool Editable() const { return editable_; }
+  void SetEditable(bool editable) { editable_ = editable; }
+  // The user types a text and confirms it: selects the entry of that name, compared without
+  // regard to case, as a pick from the list would; any other text selects nothing. True when
+  // an entry was selected.
+  bool UserEnter(std::string_view text);
 
   Handler OnClick;
 
  private:
   std::vector<std::string> items_;
   int listIndex_ = -1;
+  bool editable_ = false;
   BackColor back_ = BackColor::Window;
 };
 

@@ -1,0 +1,128 @@
+#include "output/DeviceNames.h"
+
+#include <algorithm>
+
+#include "devices/Devices.h"
+
+namespace tw::output::listing {
+
+namespace {
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(std::max(width, text.size() + 1), ' ');
+  return text;
+}
+
+// The series' names are "T1CON.T1CKPS1 " and the like: the timer's digit in the register and
+// bit names, padded to the register's column.
+std::string SeriesName(std::string_view pattern, int number, std::size_t width) {
+  std::string name(pattern);
+  std::replace(name.begin(), name.end(), 'n', static_cast<char>('0' + number));
+  return Padded(std::move(name), width);
+}
+
+}  // namespace
+
+void DeviceNames::Text(std::string_view key, std::string text) {
+  if (text != key)
+    renames_.emplace_back(std::string(key), std::move(text));
+}
+
+void DeviceNames::Name(std::string_view key, std::string_view reg, std::string_view bit) {
+  if (reg.empty() || (bit.empty() && key.find('.') != std::string_view::npos))
+    return;
+  std::string name(reg);
+  if (!bit.empty()) {
+    name += '.';
+    name += bit;
+  }
+  Text(key, Padded(std::move(name), key.size()));
+}
+
+DeviceNames::DeviceNames(const devices::DeviceTimer& t, std::string_view assignOp,
+                         std::string_view statementEnd, std::string_view commentPrefix,
+                         std::string_view lineBreak) {
+  const int n = t.number;
+  const std::string_view c = t.control;
+  switch (t.kind) {
+    case devices::TimerKind::Timer0:
+      // Mid-range PIC16 listing (OPTION_REG, sixteen wide) and PIC18 listing (T0CON, thirteen).
+      Name("OPTION_REG.T0CS ", c, t.clockSelect[0]);
+      Name("OPTION_REG.T0SE ", c, t.edgeSelect);
+      Name("OPTION_REG.PSA  ", c, t.prescalerAssign);
+      Name("OPTION_REG.PS2  ", c, t.prescalerBits[0]);
+      Name("OPTION_REG.PS1  ", c, t.prescalerBits[1]);
+      Name("OPTION_REG.PS0  ", c, t.prescalerBits[2]);
+      Name("TMR0 ", t.counterLow);
+      Name("T0CON.TMR0ON ", c, t.on);
+      Name("T0CON.T08BIT ", c, t.width8);
+      Name("T0CON.T0CS   ", c, t.clockSelect[0]);
+      Name("T0CON.T0SE   ", c, t.edgeSelect);
+      Name("T0CON.PSA    ", c, t.prescalerAssign);
+      Name("T0CON.T0PS2  ", c, t.prescalerBits[0]);
+      Name("T0CON.T0PS1  ", c, t.prescalerBits[1]);
+      Name("T0CON.T0PS0  ", c, t.prescalerBits[2]);
+      Name("TMR0H ", t.counterHigh);
+      Name("TMR0L ", t.counterLow);
+      break;
+    case devices::TimerKind::Counter16: {
+      Name(SeriesName("TnCON.TnCKPS1", n, 14), c, t.prescalerBits[0]);
+      Name(SeriesName("TnCON.TnCKPS0", n, 14), c, t.prescalerBits[1]);
+      Name(SeriesName("TnCON.TnOSCEN", n, 14), c, t.oscillatorEnable);
+      Name(SeriesName("TnCON.TnSYNC", n, 14), c, t.sync);
+      Name(SeriesName("TnCON.TMRnON", n, 14), c, t.on);
+      Name(SeriesName("TMRnH", n, 6), t.counterHigh);
+      Name(SeriesName("TMRnL", n, 6), t.counterLow);
+      const std::string clockKey = SeriesName("TnCON.TMRnCS", n, 14);
+      if (!t.twoBitClock()) {
+        Name(clockKey, c, t.clockSelect[0]);
+        break;
+      }
+      // TMRxCS<1:0>: 00 counts Fosc/4, 01 Fosc, 10 the pin or the timer's oscillator. The high
+      // bit stays 0, so that the low bit chooses between the two clocks the window computes with.
+      const std::string timerName = "Timer" + std::to_string(n);
+      std::string high = Padded(std::string(c) + "." + std::string(t.clockSelect[0]), 14);
+      high += assignOp;
+      high += " 0";
+      high += statementEnd;
+      high += commentPrefix;
+      high += " bits 7-6 " + timerName + " Clock Source Select bits: 00=FOSC/4 / 01=FOSC";
+      high += lineBreak;
+      high += Padded(std::string(c) + "." + std::string(t.clockSelect[1]), 14);
+      Text(clockKey, std::move(high));
+      Text(" bit 1 " + timerName + " Clock Source Select bit:",
+           " bit 6 " + std::string(t.clockSelect[1]) + ":");
+      Text(" 0=Internal clock (FOSC/4) / 1 = External clock from pin ",
+           " 0=Internal clock (FOSC/4) / 1 = System clock (FOSC)");
+      Text(" 0=Internal clock (FOSC/4) / 1 = External clock from pin T13CKI ",
+           " 0=Internal clock (FOSC/4) / 1 = System clock (FOSC)");
+      Text("T1CKI (on the rising edge)", "");
+      Text("(on the rising edge)", "");
+      Text(" bit 1 Timer3 Clock Source Select bit:0=Internal clock (FOSC/4)",
+           " bit 6 " + std::string(t.clockSelect[1]) +
+               ": 0=Internal clock (FOSC/4) / 1 = System clock (FOSC)");
+      break;
+    }
+    case devices::TimerKind::Match8:
+      Name(SeriesName("TnCON.TOUTPS3", n, 14), c, t.postscalerBits[0]);
+      Name(SeriesName("TnCON.TOUTPS2", n, 14), c, t.postscalerBits[1]);
+      Name(SeriesName("TnCON.TOUTPS1", n, 14), c, t.postscalerBits[2]);
+      Name(SeriesName("TnCON.TOUTPS0", n, 14), c, t.postscalerBits[3]);
+      Name(SeriesName("TnCON.TMRnON", n, 14), c, t.on);
+      Name(SeriesName("TnCON.TnCKPS1", n, 14), c, t.prescalerBits[0]);
+      Name(SeriesName("TnCON.TnCKPS0", n, 14), c, t.prescalerBits[1]);
+      Name(SeriesName("TnCON", n, 6), c);
+      Name(SeriesName("PRn", n, 4), t.period);
+      break;
+  }
+}
+
+std::string_view DeviceNames::Apply(std::string_view literal) const {
+  for (const auto& [key, text] : renames_) {
+    if (key == literal)
+      return text;
+  }
+  return literal;
+}
+
+}  // namespace tw::output::listing

@@ -1,0 +1,68 @@
+// The driver's device options: --devices, --device NAME and the "device" of --json.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "tests/app/CliRun.h"
+
+namespace tw::cli {
+namespace {
+
+using testing::RunCli;
+using testing::RunJson;
+
+TEST(DriverDevices, ListsTheSupportedNamesOnePerLine) {
+  const testing::CliRun run = RunCli({"--devices"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::istringstream lines(run.out);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(lines, line);) {
+    names.push_back(line);
+  }
+  ASSERT_EQ(names.size(), 19u);
+  EXPECT_EQ(names.front(), "PIC16F84");
+  EXPECT_EQ(names.back(), "PIC18F26K22");
+  EXPECT_NE(std::find(names.begin(), names.end(), "PIC16F1825"), names.end());
+}
+
+TEST(DriverDevices, ChoosesByNameInAnyCaseAndTheSeriesByAny) {
+  const struct {
+    std::string argument, device;
+    bool pic18;
+  } rows[] = {{"pic18f4550", "PIC18F4550", true},
+              {"16f628a", "PIC16F628A", false},
+              {"any18", "Any PIC18", true},
+              {"ANY16", "Any PIC16", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.argument);
+    const Json state = RunJson({"--device", row.argument});
+    EXPECT_EQ(state["device"], row.device);
+    EXPECT_EQ(state["controls"]["opPIC18"]["value"], row.pic18);
+  }
+  EXPECT_EQ(RunJson({})["device"], "Any PIC16");
+}
+
+TEST(DriverDevices, AnUnknownNameIsAUsageErrorNamingTheClosestDevice) {
+  const testing::CliRun run = RunCli({"--device", "PIC16F877", "--json"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "tickwright-cli: --device PIC16F877: no such device; the closest supported one is "
+            "PIC16F877A (see --devices)\n");
+}
+
+TEST(DriverDevices, TheDeviceWritesItsNamesAndRefusesTimersItLacks) {
+  const testing::CliRun listing =
+      RunCli({"--device", "PIC16F1823", "--timer", "1", "--listing", "1"});
+  EXPECT_EQ(listing.status, 0) << listing.err;
+  EXPECT_NE(listing.out.find("T1CON.TMR1CS1 = 0 "), std::string::npos) << listing.out;
+  const testing::CliRun refused = RunCli({"--device", "PIC16F84", "--timer", "2"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("disabled"), std::string::npos) << refused.err;
+}
+
+}  // namespace
+}  // namespace tw::cli

@@ -1,0 +1,138 @@
+// The listings of a chosen device: every register and bit they name is one the device's include
+// file defines, in every language, and the names that differ between families are the device's.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "devices/Devices.h"
+#include "output/Listing.h"
+
+namespace tw::output {
+namespace {
+
+ListingInputs InputsFor(const devices::Device& device, int timer) {
+  ListingInputs in;
+  in.series = device.series == devices::Series::Pic16 ? Series::Pic16 : Series::Pic18;
+  in.device = &device;
+  in.prescalerText = "1:4";
+  in.postscalerText = "1:3";
+  in.postscalerIndex = 2;
+  in.preloadText = "200";
+  in.preloadValue = 200;
+  in.preloadHighHex = "0";
+  in.preloadLowHex = "C8";
+  in.frequencyText = "1,000";
+  in.frequencyUnit = "Hz";
+  in.periodText = "1";
+  in.periodUnit = "ms";
+  in.timeoutText = "3";
+  in.overheadText = "4";
+  in.prescalerBits = timer == 0 ? "001" : "01";
+  in.postscalerBits = "0010";
+  in.prescalerBypass = 0;
+  return in;
+}
+
+// The name a register line assigns to, with a commented-out line's comment prefix taken off;
+// empty for the header, summary and comment-only lines.
+std::string AssignedName(std::string line, std::string_view comment) {
+  if (line.starts_with(comment)) {
+    line.erase(0, comment.size());
+  }
+  if (line.empty() || line[0] == ' ') {
+    return {};
+  }
+  return line.substr(0, line.find(' '));
+}
+
+TEST(DeviceListings, NameOnlyWhatTheIncludeFileDefines) {
+  for (const devices::Device& device : devices::AllDevices()) {
+    for (const LanguageEntry& language : kLanguages) {
+      for (const devices::DeviceTimer& timer : device.timers) {
+        if (timer.number > 3) {
+          continue;
+        }
+        SCOPED_TRACE(std::string(device.name) + " Timer" + std::to_string(timer.number) + " " +
+                     std::string(language.name));
+        std::array<std::string, 4> out;
+        ASSERT_TRUE(BuildListings(InputsFor(device, timer.number), language.tokens, out));
+        const std::string& text = out[static_cast<std::size_t>(timer.number)];
+        int names = 0;
+        for (std::size_t at = 0; at < text.size();) {
+          const std::size_t end = text.find("\r\n", at);
+          ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+          const std::string name =
+              AssignedName(text.substr(at, end - at), language.tokens.CommentPrefix);
+          at = end + 2;
+          if (name.empty()) {
+            continue;
+          }
+          ++names;
+          const std::size_t dot = name.find('.');
+          if (dot == std::string::npos) {
+            EXPECT_TRUE(device.address(name)) << name;
+          } else {
+            EXPECT_TRUE(device.hasBit(name.substr(0, dot), name.substr(dot + 1))) << name;
+          }
+        }
+        EXPECT_GE(names, 7);
+      }
+    }
+  }
+}
+
+TEST(DeviceListings, FamiliesWriteTheirOwnNames) {
+  struct Row {
+    std::string_view device;
+    int timer;
+    std::vector<std::string_view> present;
+    std::vector<std::string_view> absent;
+  };
+  const std::vector<Row> rows = {
+      {"PIC16F1823", 0, {"OPTION_REG.TMR0CS = 0 ", "OPTION_REG.TMR0SE = 0 "}, {"T0CS "}},
+      {"PIC16F1823",
+       1,
+       {"T1CON.TMR1CS1 = 0 ", "T1CON.TMR1CS0 = 1 ", "T1CON.NOT_T1SYNC = 1 "},
+       {"TMR1CS  ", "T1CKI"}},
+      {"PIC16F628A", 1, {"T1CON.NOT_T1SYNC = 1 ", "T1CON.TMR1CS  = 1 "}, {"T1SYNC  "}},
+      {"PIC16F877A", 2, {"'T2CON.TOUTPS3 = 0 ", "PR2 = 200 "}, {"T2OUTPS"}},
+      {"PIC18F4520", 2, {"'T2CON.T2OUTPS3 = 0 "}, {"TOUTPS"}},
+      {"PIC18F26K22",
+       1,
+       {"T1CON.T1SOSCEN = 1 ", "T1CON.TMR1CS1 = 0 ", "T1CON.TMR1CS0 = 1 "},
+       {"T1OSCEN"}},
+      {"PIC18F26K22", 3, {"T3CON.TMR3CS1 = 0 ", "T3CON.NOT_T3SYNC = 1 "}, {"TMR3CS  "}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.device) + " Timer" + std::to_string(row.timer));
+    const devices::Device* device = devices::FindDevice(row.device);
+    ASSERT_NE(device, nullptr);
+    std::array<std::string, 4> out;
+    ListingInputs in = InputsFor(*device, row.timer);
+    in.foscDiv4 = false;
+    ASSERT_TRUE(BuildListings(in, kLanguages[0].tokens, out));
+    const std::string& text = out[static_cast<std::size_t>(row.timer)];
+    for (std::string_view piece : row.present) {
+      EXPECT_NE(text.find(piece), std::string::npos) << piece << " in\n" << text;
+    }
+    for (std::string_view piece : row.absent) {
+      EXPECT_EQ(text.find(piece), std::string::npos) << piece << " in\n" << text;
+    }
+  }
+}
+
+TEST(DeviceListings, MissingTimersAreNotAvailable) {
+  std::array<std::string, 4> out;
+  const devices::Device& f84 = *devices::FindDevice("PIC16F84");
+  ASSERT_TRUE(BuildListings(InputsFor(f84, 0), kLanguages[1].tokens, out));
+  EXPECT_EQ(out[1], kNotAvailable);
+  EXPECT_EQ(out[2], kNotAvailable);
+  EXPECT_EQ(out[3], kNotAvailable);
+  EXPECT_TRUE(out[0].starts_with("// Timer0 Registers: \r\n"));
+}
+
+}  // namespace
+}  // namespace tw::output
