@@ -47,7 +47,7 @@ constexpr RoutineCycles kPic18Timer0 = {.entry = 2,
                                         .restore = 2};
 constexpr RoutineCycles kPic18Timer0Wide = {.entry = 2,
                                             .save = 0,
-                                            .add = {7, 5},
+                                            .add = {7, 6},
                                             .write = {4, 3},
                                             .addLostCounts = 8,
                                             .writeRestart = 2,

@@ -76,6 +76,8 @@ class frmCalculator {
 
   // Program-wide values the front ends and tests read.
   const core::CalculationResult& Result() const { return result_; }
+  // The inputs the last recalculation computed with (the chip model and the programs take them).
+  const core::CalculatorInputs& Inputs() const { return inputs_; }
   const search::SearchLimits& Limits() const { return limits_; }
   const ProgramValues& Values() const { return values_; }
   double OscillatorHz() const { return OscillatorHz_; }
@@ -327,6 +329,7 @@ class frmCalculator {
   double PrescalerRatio_ = 1;
   double PostscalerRatio_ = 0;  // 0 until first read: "never set"
   core::CalculationResult result_;
+  core::CalculatorInputs inputs_;
   search::SearchLimits limits_;
   timers::TimerSettingsMemory memory_;
   // Two sets of listing inputs, taken in turn: the one the listings were last built from and

@@ -157,6 +157,7 @@ void frmCalculator::Recalculate() {
     chkPR2.SetEnabled(true);
   }
 
+  inputs_ = in;
   TextOutput();
 }
 

@@ -16,6 +16,7 @@
 #include "app/cli/ShownText.h"
 #include "core/Oscillator.h"
 #include "devices/Devices.h"
+#include "output/Program.h"
 #include "tickwright/BuildSettings.h"
 
 namespace tw::cli {
@@ -25,7 +26,7 @@ namespace {
 constexpr std::string_view kProgram = "tickwright-cli";
 
 // The options that choose what is printed, or print without running the window.
-enum class OutputOption { Json, Listing, Candidates, Devices, Help, Version };
+enum class OutputOption { Json, Listing, Candidates, Devices, Program, Help, Version };
 
 struct OutputOptionSpec {
   std::string_view name;
@@ -34,7 +35,7 @@ struct OutputOptionSpec {
   OutputOption option;
 };
 
-constexpr std::array<OutputOptionSpec, 6> kOutputOptions = {{
+constexpr std::array<OutputOptionSpec, 7> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
@@ -47,16 +48,21 @@ constexpr std::array<OutputOptionSpec, 6> kOutputOptions = {{
      OutputOption::Candidates},
     {"--devices", "", "print the names --device accepts, one per line, and exit",
      OutputOption::Devices},
+    {"--program", "asm|xc8",
+     "print the whole program for the selected timer on the series' reference device "
+     "(PIC16F877A, PIC18F4520), in assembler for gpasm or in XC8 C",
+     OutputOption::Program},
     {"--help", "", "print this help and exit", OutputOption::Help},
     {"--version", "", "print the version and exit", OutputOption::Version},
 }};
 
-enum class OutputForm { Report, Json, Listing };
+enum class OutputForm { Report, Json, Listing, Program };
 
 struct Output {
   OutputForm form = OutputForm::Report;
   int listingBox = -1;  // -1: the visible box
   bool candidates = false;
+  output::ProgramLanguage program = output::ProgramLanguage::Assembler;
 };
 
 struct UsageError {
@@ -133,7 +139,7 @@ std::string UsageText() {
   out += "Usage: ";
   out += kProgram;
   out +=
-      " [ACTION...] [--json | --listing [N]]\n"
+      " [ACTION...] [--json | --listing [N] | --program asm|xc8]\n"
       "\n"
       "Runs the main window of Tickwright without showing it: starts as the program starts,\n"
       "performs the actions in the order given, each as a user would on the window, and prints\n"
@@ -239,6 +245,9 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     if (output.form == OutputForm::Json) {
       return Outcome::Failed(what, "cannot be combined with --json");
     }
+    if (output.form == OutputForm::Program) {
+      return Outcome::Failed(what, "cannot be combined with --program");
+    }
     if (output.candidates) {
       return Outcome::Failed(what, "cannot be combined with --candidates");
     }
@@ -250,6 +259,24 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
       }
       output.listingBox = (*argument)[0] - '0';
     }
+    return std::nullopt;
+  }
+  if (option.option == OutputOption::Program) {
+    const std::optional<std::string_view> argument =
+        parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+    if (!argument) {
+      return Outcome::Failed("--program", "missing argument asm|xc8");
+    }
+    const std::string what = "--program " + ShownArgument(*argument);
+    const std::optional<output::ProgramLanguage> language = output::ProgramLanguageNamed(*argument);
+    if (!language) {
+      return Outcome::Failed(what, "expected asm or xc8");
+    }
+    if (output.form != OutputForm::Report || output.candidates) {
+      return Outcome::Failed(what, "cannot be combined with --json, --listing or --candidates");
+    }
+    output.form = OutputForm::Program;
+    output.program = *language;
     return std::nullopt;
   }
   if (parts.inlineArgument) {
@@ -272,15 +299,22 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
       if (output.form == OutputForm::Listing) {
         return Outcome::Failed("--json", "cannot be combined with --listing");
       }
+      if (output.form == OutputForm::Program) {
+        return Outcome::Failed("--json", "cannot be combined with --program");
+      }
       output.form = OutputForm::Json;
       return std::nullopt;
     case OutputOption::Candidates:
+      if (output.form == OutputForm::Program) {
+        return Outcome::Failed("--candidates", "cannot be combined with --program");
+      }
       if (output.form == OutputForm::Listing) {
         return Outcome::Failed("--candidates", "cannot be combined with --listing");
       }
       output.candidates = true;
       return std::nullopt;
     case OutputOption::Listing:
+    case OutputOption::Program:
       break;
   }
   return std::nullopt;
@@ -387,6 +421,8 @@ std::string Printed(const Session& session, const Output& output) {
       const int box = output.listingBox >= 0 ? output.listingBox : VisibleListingBox(session);
       return session.Form().txtTimer[static_cast<std::size_t>(box)].Text();
     }
+    case OutputForm::Program:
+      return output::BuildProgram(session.Form().Inputs(), output.program);
   }
   return {};
 }

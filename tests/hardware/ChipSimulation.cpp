@@ -8,40 +8,16 @@
 #include <regex>
 #include <sstream>
 
+#include "output/ProgramSetup.h"
+
 namespace tw::hardware {
 
 namespace {
 
-// Where each timer raises its interrupt, and whether the peripheral enable must be on too.
-struct InterruptSource {
-  const char* flagRegister;
-  const char* flagBit;
-  const char* enableRegister;
-  const char* enableBit;
-  bool peripheral;
-};
+using output::InterruptSource;
 
 InterruptSource SourceOf(Chip chip, int timer) {
-  if (chip == Chip::Pic16F877A) {
-    switch (timer) {
-      case 0:
-        return {"INTCON", "T0IF", "INTCON", "T0IE", false};
-      case 1:
-        return {"PIR1", "TMR1IF", "PIE1", "TMR1IE", true};
-      default:
-        return {"PIR1", "TMR2IF", "PIE1", "TMR2IE", true};
-    }
-  }
-  switch (timer) {
-    case 0:
-      return {"INTCON", "TMR0IF", "INTCON", "TMR0IE", false};
-    case 1:
-      return {"PIR1", "TMR1IF", "PIE1", "TMR1IE", true};
-    case 2:
-      return {"PIR1", "TMR2IF", "PIE1", "TMR2IE", true};
-    default:
-      return {"PIR2", "TMR3IF", "PIE2", "TMR3IE", true};
-  }
+  return output::InterruptSourceOf(chip == Chip::Pic16F877A, timer);
 }
 
 // Bank selection on the mid-range chip; the PIC18 reaches every special register through the
@@ -53,9 +29,9 @@ class Emitter {
   void Line(const std::string& text) { out_ << "        " << text << "\n"; }
   void Label(const std::string& name) { out_ << name << ":\n"; }
 
-  void Bit(const char* op, const std::string& reg, const std::string& bit) {
-    Select(reg);
-    Line(std::string(op) + " " + reg + ", " + bit + Access());
+  void Bit(const char* op, std::string_view reg, std::string_view bit) {
+    Select(std::string(reg));
+    Line(std::string(op) + " " + std::string(reg) + ", " + std::string(bit) + Access());
   }
 
   // `label` names the instruction that does the write, so a breakpoint there stops just
@@ -227,6 +203,30 @@ std::string AssemblerSource(const Program& program) {
   return out.Text();
 }
 
+std::vector<Stop> ParseStops(std::string_view log) {
+  static const std::regex execution(R"(^(\d+): \S+ Execution at )");
+  static const std::regex cycles(R"(gpsim> (\d+) = 0x[0-9A-Fa-f]+)");
+  std::vector<Stop> stops;
+  bool pending = false;
+  int breakpoint = -1;
+  std::istringstream lines{std::string(log)};
+  std::string line;
+  std::smatch m;
+  while (std::getline(lines, line)) {
+    if (std::regex_search(line, m, execution)) {
+      breakpoint = std::stoi(m[1].str());
+      pending = true;
+    } else if (line.find("cycle break:") != std::string::npos) {
+      breakpoint = -1;
+      pending = true;
+    } else if (pending && std::regex_search(line, m, cycles)) {
+      stops.push_back({breakpoint, std::stoll(m[1].str())});
+      pending = false;
+    }
+  }
+  return stops;
+}
+
 std::vector<ChipEvent> ParseSimulatorLog(std::string_view log, bool hasReload, bool hasSetup) {
   std::vector<ChipEvent::Kind> byBreakpoint = {ChipEvent::Kind::Interrupt};
   if (hasReload) {
@@ -235,56 +235,32 @@ std::vector<ChipEvent> ParseSimulatorLog(std::string_view log, bool hasReload, b
   if (hasSetup) {
     byBreakpoint.push_back(ChipEvent::Kind::Setup);
   }
-  static const std::regex execution(R"(^(\d+): \S+ Execution at )");
-  static const std::regex cycles(R"(gpsim> (\d+) = 0x[0-9A-Fa-f]+)");
-
   std::vector<ChipEvent> events;
-  bool pending = false;
-  ChipEvent::Kind kind = ChipEvent::Kind::Limit;
-  std::istringstream lines{std::string(log)};
-  std::string line;
-  std::smatch m;
-  while (std::getline(lines, line)) {
-    if (std::regex_search(line, m, execution)) {
-      const std::size_t index = std::stoul(m[1].str());
-      kind = index < byBreakpoint.size() ? byBreakpoint[index] : ChipEvent::Kind::Limit;
-      pending = true;
-    } else if (line.find("cycle break:") != std::string::npos) {
-      kind = ChipEvent::Kind::Limit;
-      pending = true;
-    } else if (pending && std::regex_search(line, m, cycles)) {
-      events.push_back({kind, std::stoll(m[1].str())});
-      pending = false;
-    }
+  for (const Stop& stop : ParseStops(log)) {
+    const auto index = static_cast<std::size_t>(stop.breakpoint);
+    const ChipEvent::Kind kind = stop.breakpoint >= 0 && index < byBreakpoint.size()
+                                     ? byBreakpoint[index]
+                                     : ChipEvent::Kind::Limit;
+    events.push_back({kind, stop.cycle});
   }
   return events;
 }
 
-Simulation Simulate(const Program& program, int stops, long long cycleLimit,
-                    const std::filesystem::path& workDir) {
-  Simulation sim;
-  const std::filesystem::path source = workDir / "listing.asm";
-  const std::filesystem::path script = workDir / "run.stc";
-  std::ofstream(source) << AssemblerSource(program);
-
-  // Absolute mode gives the .cod file that gpsim takes the program and the labels from.
-  const std::string assemble = "cd " + ShellQuote(workDir.string()) + " && gpasm listing.asm";
+GpsimRun AssembleAndRun(const std::filesystem::path& dir, const std::string& name,
+                        const std::string& source, const std::vector<std::string>& labels,
+                        int stops, long long cycleLimit) {
+  GpsimRun run;
+  std::ofstream(dir / (name + ".asm")) << source;
+  const std::string assemble = "cd " + ShellQuote(dir.string()) + " && gpasm " + name + ".asm";
   const CommandResult assembled = RunCommand(assemble);
   if (assembled.status != 0) {
-    sim.diagnostics = assemble + "\n" + assembled.output + "\n" + AssemblerSource(program);
-    return sim;
+    run.diagnostics = assemble + "\n" + assembled.output + "\n" + source;
+    return run;
   }
-
-  const bool hasReload = LastCounterWrite(program.reload) >= 0;
-  const bool hasSetup = LastCounterWrite(program.setup) >= 0;
-  std::ofstream stc(script);
-  stc << "load listing.cod\n";
-  stc << "break e isr\n";
-  if (hasReload) {
-    stc << "break e reload_write\n";
-  }
-  if (hasSetup) {
-    stc << "break e setup_write\n";
+  std::ofstream stc(dir / "run.stc");
+  stc << "load " << name << ".cod\n";
+  for (const std::string& label : labels) {
+    stc << "break e " << label << "\n";
   }
   // One cycle break for every stop, so that a timer that never interrupts still ends the run.
   for (int i = 0; i < stops; ++i) {
@@ -295,15 +271,35 @@ Simulation Simulate(const Program& program, int stops, long long cycleLimit,
   }
   stc << "quit\n";
   stc.close();
-
-  const std::string simulate = "cd " + ShellQuote(workDir.string()) +
-                               " && timeout 60 gpsim -i -S disable run.stc < /dev/null";
+  const std::string simulate =
+      "cd " + ShellQuote(dir.string()) + " && timeout 60 gpsim -i -S disable run.stc < /dev/null";
   const CommandResult ran = RunCommand(simulate);
-  sim.events = ParseSimulatorLog(ran.output, hasReload, hasSetup);
-  sim.ran = ran.status == 0;
-  if (!sim.ran || sim.events.empty()) {
-    sim.ran = false;
-    sim.diagnostics = simulate + "\n" + ran.output;
+  run.log = ran.output;
+  run.ok = ran.status == 0;
+  if (!run.ok) {
+    run.diagnostics = simulate + "\n" + ran.output;
+  }
+  return run;
+}
+
+Simulation Simulate(const Program& program, int stops, long long cycleLimit,
+                    const std::filesystem::path& workDir) {
+  Simulation sim;
+  const bool hasReload = LastCounterWrite(program.reload) >= 0;
+  const bool hasSetup = LastCounterWrite(program.setup) >= 0;
+  std::vector<std::string> labels = {"isr"};
+  if (hasReload) {
+    labels.push_back("reload_write");
+  }
+  if (hasSetup) {
+    labels.push_back("setup_write");
+  }
+  const GpsimRun ran =
+      AssembleAndRun(workDir, "listing", AssemblerSource(program), labels, stops, cycleLimit);
+  sim.events = ParseSimulatorLog(ran.log, hasReload, hasSetup);
+  sim.ran = ran.ok && !sim.events.empty();
+  if (!sim.ran) {
+    sim.diagnostics = ran.diagnostics.empty() ? ran.log : ran.diagnostics;
   }
   return sim;
 }

@@ -61,6 +61,29 @@ struct ChipEvent {
 // interrupt, reload (if any), setup (if any), then the cycle limits.
 std::vector<ChipEvent> ParseSimulatorLog(std::string_view log, bool hasReload, bool hasSetup);
 
+// A stop of gpsim: the index of the label breakpoint it hit, in the order the labels were
+// given, or -1 for the cycle limit; and the cycle counter just before that instruction runs.
+struct Stop {
+  int breakpoint;
+  long long cycle;
+};
+
+// Reads gpsim's console for the stops of a script of "run" and "cycles" commands.
+std::vector<Stop> ParseStops(std::string_view log);
+
+struct GpsimRun {
+  bool ok = false;          // assembled and simulated
+  std::string diagnostics;  // the commands and their output when not
+  std::string log;          // gpsim's console
+};
+
+// Assembles `source` as `name`.asm in `dir` (absolute mode, for the .cod file with the labels)
+// and runs it on gpsim with an execution breakpoint at each label, until `stops` stops or the
+// cycle counter reaches `cycleLimit`.
+GpsimRun AssembleAndRun(const std::filesystem::path& dir, const std::string& name,
+                        const std::string& source, const std::vector<std::string>& labels,
+                        int stops, long long cycleLimit);
+
 struct Simulation {
   bool ran = false;
   std::string diagnostics;  // the command and its output when something went wrong

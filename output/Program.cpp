@@ -1,0 +1,502 @@
+#include "output/Program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "chip/ChipModel.h"
+#include "chip/ProgramPlan.h"
+#include "core/NumberFormat.h"
+#include "output/ProgramSetup.h"
+
+namespace tw::output {
+
+namespace {
+
+using chip::ProgramPlan;
+using chip::Reload;
+
+// The counter registers the routine reloads, high byte first; the control register and the bit
+// that stops the timer while a 16-bit count is added to.
+struct Counter {
+  std::string_view high, low, control, on;
+};
+
+Counter CounterOf(const ProgramPlan& plan) {
+  switch (plan.timer) {
+    case 0:
+      if (plan.pic16) {
+        return {{}, "TMR0", {}, {}};
+      }
+      // In 8-bit mode TMR0H plays no part.
+      return plan.wide ? Counter{"TMR0H", "TMR0L", {}, {}} : Counter{{}, "TMR0L", {}, {}};
+    case 1:
+      return {"TMR1H", "TMR1L", "T1CON", "TMR1ON"};
+    default:
+      return {"TMR3H", "TMR3L", "T3CON", "TMR3ON"};
+  }
+}
+
+std::string Hex(long long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02llX", value & 0xFF);
+  return text;
+}
+
+std::string Hex16(long long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04llX", value & 0xFFFF);
+  return text;
+}
+
+std::string Grouped(double value) {
+  return core::FormatPattern(value, "#,###,###,##0.###");
+}
+
+// The oscillator mode of the configuration word for the entered frequency.
+std::string_view OscillatorMode(double hz) {
+  if (hz <= 200000) {
+    return "LP";
+  }
+  return hz <= 4000000 ? "XT" : "HS";
+}
+
+std::string TimerLabel(const ProgramPlan& plan, const core::CalculatorInputs& in) {
+  std::string label = "Timer" + std::to_string(plan.timer);
+  if (!plan.pic16 && plan.timer == 0) {
+    label += in.CounterMode == 0 ? " (8-bit)" : " (16-bit)";
+  }
+  return label;
+}
+
+// What the header says about the settings and the period the chip makes.
+std::vector<std::string> Description(const core::CalculatorInputs& in, const ProgramPlan& plan,
+                                     const chip::ChipResult& chip) {
+  std::vector<std::string> lines;
+  lines.push_back(TimerLabel(plan, in) + " on the " + chip.device + " at " +
+                  Grouped(in.OscillatorHz) + " Hz, written by Tickwright.");
+  std::string settings = "Prescaler 1:" + std::to_string(plan.prescaler);
+  if (plan.timer == 2) {
+    settings += ", postscaler 1:" + std::to_string(plan.postscaler) +
+                ", PR2 = " + std::to_string(in.Preload);
+  } else {
+    settings += ", preload " + std::to_string(in.Preload);
+  }
+  settings += std::string(", clock ") + std::string(chip::ClockName(chip.clock)) + ".";
+  lines.push_back(settings);
+  if (chip.cycles) {
+    lines.push_back("The chip's period: " + Grouped(static_cast<double>(*chip.cycles)) +
+                    " instruction cycles (" + Grouped(chip.periodNs.value_or(0)) +
+                    " ns); the window shows " + Grouped(chip.shownPeriodNs) + " ns.");
+  } else if (chip.periodNs) {
+    lines.push_back("The chip's period with such a clock: " + Grouped(*chip.periodNs) + " ns.");
+  } else {
+    lines.push_back("The chip makes no steady period with these settings.");
+  }
+  for (const chip::Cause& cause : chip.causes) {
+    lines.push_back("- " + cause.text);
+  }
+  lines.push_back("RB0 toggles at every interrupt, so a scope shows the period.");
+  return lines;
+}
+
+// Writes cycle-exact code: the number of instruction cycles each emitted part takes is the one
+// chip/RoutineCycles counts.
+class Assembler {
+ public:
+  explicit Assembler(bool pic16) : pic16_(pic16) {}
+
+  void Comment(std::string_view text) {
+    out_ << (text.empty() ? ";" : "; " + std::string(text)) << "\n";
+  }
+  void Blank() { out_ << "\n"; }
+  void Label(std::string_view name) { out_ << name << ":\n"; }
+  void Op(std::string_view op, std::string_view operands = {}, std::string_view note = {}) {
+    std::string line = "        " + std::string(op);
+    if (!operands.empty()) {
+      line.resize(std::max<std::size_t>(line.size() + 1, 16), ' ');
+      line += operands;
+    }
+    if (!note.empty()) {
+      line.resize(std::max<std::size_t>(line.size() + 1, 40), ' ');
+      line += "; ";
+      line += note;
+    }
+    out_ << line << "\n";
+  }
+
+  // A special register operand: the PIC18 reaches them through the access bank.
+  std::string F(std::string_view reg, std::string_view rest = {}) const {
+    std::string text(reg);
+    if (!rest.empty()) {
+      text += ", ";
+      text += rest;
+    }
+    if (!pic16_) {
+      text += ", ACCESS";
+    }
+    return text;
+  }
+
+  // Selects the bank of `reg` unless the last selection was for the same register.
+  void Bank(std::string_view reg) {
+    if (pic16_ && reg != bank_) {
+      Op("banksel", reg);
+      bank_ = std::string(reg);
+    }
+  }
+
+  void SetBit(std::string_view reg, std::string_view bit, bool on) {
+    Op(on ? "bsf" : "bcf", F(reg, bit));
+  }
+
+  void Load(std::string_view reg, long long value, std::string_view note = {}) {
+    Op("movlw", Hex(value));
+    Op("movwf", F(reg), note);
+  }
+
+  // Exactly `cycles` instruction cycles: a two-byte count-down loop and up to four nops. The
+  // loop takes 3 x low + 5 cycles, plus 770 for every further pass of the high byte.
+  void Delay(long long cycles) {
+    if (cycles <= 0) {
+      return;
+    }
+    if (cycles < 8) {
+      for (long long i = 0; i < cycles; ++i) {
+        Op("nop");
+      }
+      return;
+    }
+    const long long passes = (cycles - 8) / 770;
+    const long long rest = cycles - 770 * passes;
+    const long long low = std::min<long long>((rest - 5) / 3, 256);
+    Op("movlw", Hex(low));
+    Op("movwf", F("delay_lo"));
+    Op("movlw", Hex(passes + 1));
+    Op("movwf", F("delay_hi"));
+    Label("delay_loop");
+    Op("decfsz", F("delay_lo", "F"));
+    Op(pic16_ ? "goto" : "bra", "delay_loop");
+    Op("decfsz", F("delay_hi", "F"));
+    Op(pic16_ ? "goto" : "bra", "delay_loop");
+    for (long long i = 0; i < rest - 3 * low - 5; ++i) {
+      Op("nop");
+    }
+  }
+
+  std::string Text() const { return out_.str(); }
+
+ private:
+  bool pic16_;
+  std::string bank_;
+  std::ostringstream out_;
+};
+
+void EmitAssemblerReload(Assembler& a, const ProgramPlan& plan) {
+  const Counter c = CounterOf(plan);
+  const long long v = plan.reloadValue;
+  if (plan.reload == Reload::Add) {
+    if (!plan.wide) {
+      a.Op("movlw", Hex(v), "the preload, plus the 2 counts the write inhibits");
+      a.Label("reload_write");
+      a.Op("addwf", a.F(c.low, "F"), "added to the running count: no count is lost");
+    } else if (plan.timer == 0) {
+      a.Op("movf", a.F("TMR0L", "W"), "reading TMR0L latches TMR0H");
+      a.Op("addlw", Hex(v), "low byte of " + Hex16(v));
+      a.Op("movwf", a.F("reload_lo"));
+      a.Op("movlw", Hex(v >> 8), "high byte");
+      a.Op("addwfc", a.F("TMR0H", "F"));
+      a.Op("movf", a.F("reload_lo", "W"));
+      a.Label("reload_write");
+      a.Op("movwf", a.F("TMR0L"), "loads both bytes");
+    } else {
+      a.SetBit(c.control, c.on, false);
+      a.Op("movlw", Hex(v), "low byte of " + Hex16(v) + ": the preload and the stopped counts");
+      a.Label("reload_write");
+      a.Op("addwf", a.F(c.low, "F"));
+      if (plan.pic16) {
+        a.Op("btfsc", "STATUS, C");
+        a.Op("incf", a.F(c.high, "F"));
+        a.Op("movlw", Hex(v >> 8), "high byte");
+        a.Op("addwf", a.F(c.high, "F"));
+      } else {
+        a.Op("movlw", Hex(v >> 8), "high byte");
+        a.Op("addwfc", a.F(c.high, "F"));
+      }
+      a.SetBit(c.control, c.on, true);
+    }
+    return;
+  }
+  // Reload::Write
+  if (!c.high.empty()) {
+    a.Op("movlw", Hex(v >> 8));
+    a.Op("movwf", a.F(c.high), "high byte first");
+  }
+  a.Op(
+      "movlw", Hex(v),
+      plan.externalClock ? "the preload" : "the preload, raised for the cycles since the overflow");
+  a.Label("reload_write");
+  a.Op("movwf", a.F(c.low));
+}
+
+void EmitSetupAssembler(Assembler& a, const std::vector<RegisterWrite>& writes) {
+  for (const RegisterWrite& w : writes) {
+    a.Bank(w.reg);
+    if (w.bit.empty()) {
+      a.Load(w.reg, w.value);
+    } else {
+      a.SetBit(w.reg, w.bit, w.value != 0);
+    }
+  }
+}
+
+std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan& plan,
+                             const chip::ChipResult& chip) {
+  const bool pic16 = plan.pic16;
+  Assembler a(pic16);
+  for (const std::string& line : Description(in, plan, chip)) {
+    a.Comment(line);
+  }
+  a.Comment("");
+  a.Comment("gpasm (MPASM syntax): gpasm program.asm. pic-as needs instead: #include <xc.inc>,");
+  a.Comment("PSECTs for the reset and interrupt vectors (linked with -Wl,-presetVec=0h and");
+  a.Comment(std::string("-Wl,-pintVec=") + (pic16 ? "4h" : "8h") +
+            ") in place of org, CONFIG lines in place of " + (pic16 ? "__config" : "CONFIG") + ",");
+  a.Comment("the variables in a PSECT in place of cblock, and END resetVec.");
+  a.Blank();
+  if (pic16) {
+    a.Op("list", "p=16f877a");
+    a.Op("#include", "<p16f877a.inc>");
+    a.Op("__config", "_" + std::string(OscillatorMode(in.OscillatorHz)) +
+                         "_OSC & _WDT_OFF & _PWRTE_OFF & _LVP_OFF");
+    a.Op("errorlevel", "-302", "banks are selected before every access");
+    a.Blank();
+    a.Op("cblock", "0x70", "shared by all banks");
+    a.Op("w_temp");
+    a.Op("status_temp");
+  } else {
+    a.Op("list", "p=18f4520");
+    a.Op("#include", "<p18f4520.inc>");
+    a.Op("CONFIG",
+         "OSC=" + std::string(OscillatorMode(in.OscillatorHz)) + ", WDT=OFF, LVP=OFF, PBADEN=OFF");
+    a.Blank();
+    a.Op("cblock", "0x00", "access bank");
+    a.Op("reload_lo");
+  }
+  a.Op("delay_lo");
+  a.Op("delay_hi");
+  a.Op("endc");
+  a.Blank();
+  a.Op("org", "0x0000");
+  a.Op("goto", "start");
+  a.Blank();
+  const InterruptSource source = InterruptSourceOf(pic16, plan.timer);
+  a.Op("org", pic16 ? "0x0004" : "0x0008");
+  a.Label("isr");
+  if (pic16) {
+    a.Op("movwf", "w_temp");
+    a.Op("swapf", "STATUS, W");
+    a.Op("clrf", "STATUS", "bank 0: every register the routine uses");
+    a.Op("movwf", "status_temp");
+  }
+  if (plan.reload != Reload::None && plan.available) {
+    EmitAssemblerReload(a, plan);
+  }
+  if (plan.available) {
+    a.SetBit(source.flagRegister, source.flagBit, false);
+  }
+  if (pic16) {
+    a.Op("movlw", "0x01");
+    a.Op("xorwf", "PORTB, F", "RB0 shows the period");
+  } else {
+    a.Op("btg", a.F("LATB", "0"), "RB0 shows the period");
+  }
+  a.Label("user_code");
+  if (plan.userCycles > 0) {
+    a.Comment("the ISR cycles (timeout + overhead): your own code runs here");
+    a.Delay(plan.userCycles);
+  }
+  a.Label("user_code_end");
+  if (pic16) {
+    a.Op("swapf", "status_temp, W");
+    a.Op("movwf", "STATUS");
+    a.Op("swapf", "w_temp, F");
+    a.Op("swapf", "w_temp, W");
+    a.Op("retfie");
+  } else {
+    a.Op("retfie", "FAST", "W, STATUS and BSR come back from the shadow registers");
+  }
+  a.Blank();
+  a.Label("start");
+  a.Bank("TRISB");
+  a.SetBit("TRISB", "0", false);
+  a.Bank("PORTB");
+  a.SetBit(pic16 ? "PORTB" : "LATB", "0", false);
+  if (plan.available) {
+    a.Comment("the listing's registers");
+    EmitSetupAssembler(a, TimerSetup(in));
+    a.Comment("interrupts");
+    a.Bank(source.flagRegister);
+    a.SetBit(source.flagRegister, source.flagBit, false);
+    a.Bank(source.enableRegister);
+    a.SetBit(source.enableRegister, source.enableBit, true);
+    a.Bank("INTCON");
+    if (source.peripheral) {
+      a.SetBit("INTCON", "PEIE", true);
+    }
+    a.SetBit("INTCON", "GIE", true);
+  }
+  a.Label("idle");
+  a.Op(pic16 ? "goto" : "bra", "idle");
+  a.Blank();
+  a.Op("end");
+  return a.Text();
+}
+
+// XC8 C: the same registers and values; the compiler's code takes its own cycles, so the
+// reload values allow for the assembler routine's timing.
+class CWriter {
+ public:
+  void Line(std::string_view text = {}) { out_ << text << "\n"; }
+  void Statement(std::string_view text, std::string_view note = {}) {
+    std::string line = "    " + std::string(text);
+    if (!note.empty()) {
+      line.resize(std::max<std::size_t>(line.size() + 1, 44), ' ');
+      line += "/* " + std::string(note) + " */";
+    }
+    out_ << line << "\n";
+  }
+  std::string Text() const { return out_.str(); }
+
+ private:
+  std::ostringstream out_;
+};
+
+std::string BitRef(std::string_view reg, std::string_view bit) {
+  return std::string(reg) + "bits." + std::string(bit);
+}
+
+void EmitCReload(CWriter& c, const ProgramPlan& plan) {
+  const Counter k = CounterOf(plan);
+  const long long v = plan.reloadValue;
+  if (plan.reload == Reload::Add) {
+    if (!plan.wide) {
+      c.Statement(std::string(k.low) + " += " + Hex(v) + ";",
+                  "the preload, plus the 2 counts the write inhibits");
+      return;
+    }
+    if (plan.timer == 0) {
+      c.Statement("low = TMR0L;", "reading TMR0L latches TMR0H");
+    } else {
+      c.Statement(BitRef(k.control, k.on) + " = 0;", "stopped while the count is added to");
+      c.Statement("low = " + std::string(k.low) + ";");
+    }
+    c.Statement("count = ((unsigned int)" + std::string(k.high) + " << 8 | low) + " + Hex16(v) +
+                "u;");
+    c.Statement(std::string(k.high) + " = (unsigned char)(count >> 8);");
+    c.Statement(std::string(k.low) + " = (unsigned char)count;",
+                plan.timer == 0 ? "loads both bytes" : "");
+    if (plan.timer != 0) {
+      c.Statement(BitRef(k.control, k.on) + " = 1;");
+    }
+    return;
+  }
+  if (!k.high.empty()) {
+    c.Statement(std::string(k.high) + " = " + Hex(v >> 8) + ";", "high byte first");
+  }
+  c.Statement(
+      std::string(k.low) + " = " + Hex(v) + ";",
+      plan.externalClock ? "the preload" : "the preload, raised for the cycles since the overflow");
+}
+
+std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan,
+                       const chip::ChipResult& chip) {
+  const bool pic16 = plan.pic16;
+  CWriter c;
+  c.Line("/*");
+  for (const std::string& line : Description(in, plan, chip)) {
+    c.Line(" * " + line);
+  }
+  c.Line(" *");
+  c.Line(std::string(" * MPLAB XC8: xc8-cc -mcpu=") + (pic16 ? "16F877A" : "18F4520") +
+         " program.c");
+  c.Line(" * The reload values allow for the assembler program's timing; the compiler's code");
+  c.Line(" * may take a few cycles more where a write cannot add to the running count.");
+  c.Line(" */");
+  c.Line("#include <xc.h>");
+  c.Line();
+  const std::string osc(OscillatorMode(in.OscillatorHz));
+  if (pic16) {
+    c.Line("#pragma config FOSC = " + osc + ", WDTE = OFF, PWRTE = OFF, LVP = OFF");
+  } else {
+    c.Line("#pragma config OSC = " + osc + ", WDT = OFF, LVP = OFF, PBADEN = OFF");
+  }
+  c.Line();
+  const InterruptSource source = InterruptSourceOf(pic16, plan.timer);
+  c.Line(pic16 ? "void __interrupt() isr(void)" : "void __interrupt(high_priority) isr(void)");
+  c.Line("{");
+  if (plan.available && plan.reload == Reload::Add && plan.wide) {
+    c.Statement("unsigned char low;");
+    c.Statement("unsigned int count;");
+  }
+  if (plan.available && plan.reload != Reload::None) {
+    EmitCReload(c, plan);
+  }
+  if (plan.available) {
+    c.Statement(BitRef(source.flagRegister, source.flagBit) + " = 0;");
+  }
+  c.Statement(pic16 ? "PORTB ^= 0x01;" : "LATB ^= 0x01;", "RB0 shows the period");
+  if (plan.userCycles > 0) {
+    c.Statement("_delay(" + std::to_string(plan.userCycles) + ");",
+                "the ISR cycles: your own code runs here");
+  }
+  c.Line("}");
+  c.Line();
+  c.Line("void main(void)");
+  c.Line("{");
+  c.Statement("TRISBbits.TRISB0 = 0;");
+  c.Statement(pic16 ? "PORTBbits.RB0 = 0;" : "LATBbits.LATB0 = 0;");
+  if (plan.available) {
+    c.Statement("/* the listing's registers */");
+    for (const RegisterWrite& w : TimerSetup(in)) {
+      if (w.bit.empty()) {
+        c.Statement(std::string(w.reg) + " = " + Hex(w.value) + ";");
+      } else {
+        c.Statement(BitRef(w.reg, w.bit) + " = " + std::to_string(w.value) + ";");
+      }
+    }
+    c.Statement("/* interrupts */");
+    c.Statement(BitRef(source.flagRegister, source.flagBit) + " = 0;");
+    c.Statement(BitRef(source.enableRegister, source.enableBit) + " = 1;");
+    if (source.peripheral) {
+      c.Statement("INTCONbits.PEIE = 1;");
+    }
+    c.Statement("INTCONbits.GIE = 1;");
+  }
+  c.Statement("for (;;) {");
+  c.Statement("}");
+  c.Line("}");
+  return c.Text();
+}
+
+}  // namespace
+
+std::optional<ProgramLanguage> ProgramLanguageNamed(std::string_view name) {
+  if (name == "asm") {
+    return ProgramLanguage::Assembler;
+  }
+  if (name == "xc8") {
+    return ProgramLanguage::Xc8;
+  }
+  return std::nullopt;
+}
+
+std::string BuildProgram(const core::CalculatorInputs& in, ProgramLanguage language) {
+  const ProgramPlan plan = chip::PlanProgram(in);
+  const chip::ChipResult chip = chip::ModelChip(in);
+  return language == ProgramLanguage::Assembler ? AssemblerProgram(in, plan, chip)
+                                                : Xc8Program(in, plan, chip);
+}
+
+}  // namespace tw::output

@@ -1,0 +1,365 @@
+// The whole programs of `tickwright-cli --program asm`, run on the simulated PIC16F877A and
+// PIC18F4520: in the steady state the cycles from one interrupt entry to the next must be the
+// chip model's figure, to the cycle, and the routine must spend exactly the ISR boxes' cycles.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChipSimulation.h"
+#include "app/cli/Actions.h"
+#include "app/cli/Session.h"
+#include "chip/ChipModel.h"
+#include "chip/ProgramPlan.h"
+
+namespace tw::hardware {
+namespace {
+
+constexpr int kInterrupts = 6;
+
+struct ProgramCase {
+  const char* name;
+  std::vector<std::string> actions;  // driver actions from the start-up state
+};
+
+// gpsim 0.31 applies no write inhibit to TMR0 of the PIC18 in 16-bit mode: its counter goes on
+// at once after TMR0L is written, so every period of that mode is 2 cycles shorter than the
+// data sheet's.
+long long GpsimDeparture(const chip::ProgramPlan& plan) {
+  return !plan.pic16 && plan.timer == 0 && plan.wide ? -2 : 0;
+}
+
+struct Expected {
+  chip::ChipResult model;
+  chip::ProgramPlan plan;
+  std::string failure;  // an action the driver refused
+};
+
+Expected ModelFor(const ProgramCase& c) {
+  cli::Session session;
+  Expected e;
+  for (std::size_t i = 0; i < c.actions.size(); ++i) {
+    const cli::ActionOption* action = cli::FindActionOption(c.actions[i]);
+    if (action == nullptr) {
+      e.failure = "unknown action " + c.actions[i];
+      return e;
+    }
+    std::string argument;
+    if (!action->argument.empty() && i + 1 < c.actions.size()) {
+      argument = c.actions[++i];
+    }
+    const std::string why = action->perform(session, argument);
+    if (!why.empty()) {
+      e.failure = c.actions[i] + ": " + why;
+      return e;
+    }
+  }
+  e.model = chip::ModelChip(session.Form().Inputs());
+  e.plan = chip::PlanProgram(session.Form().Inputs());
+  return e;
+}
+
+struct ProgramRun {
+  std::string failure;               // the program did not assemble or run
+  std::vector<long long> entries;    // cycle counter at every interrupt entry
+  std::vector<long long> userSpans;  // cycles from user_code to user_code_end
+  std::string program;
+};
+
+// The driver's program, assembled and run until kInterrupts entries or the cycle limit.
+// `userSpan`: also stop where the user's code begins and ends (two labels that share an address
+// when the routine spends no cycles there, which gpsim cannot tell apart).
+ProgramRun Simulate(const ProgramCase& c, long long cycleLimit, bool userSpan,
+                    const std::filesystem::path& dir) {
+  ProgramRun run;
+  std::string command = ShellQuote(TW_CLI_PATH);
+  for (const std::string& a : c.actions) {
+    command += " " + ShellQuote(a);
+  }
+  command += " --program asm 2>/dev/null";
+  const CommandResult printed = RunCommand(command);
+  run.program = printed.output;
+  if (printed.status != 0) {
+    run.failure = command + " exited " + std::to_string(printed.status);
+    return run;
+  }
+  std::vector<std::string> labels = {"isr"};
+  if (userSpan) {
+    labels.push_back("user_code");
+    labels.push_back("user_code_end");
+  }
+  const GpsimRun ran = AssembleAndRun(dir, "program", run.program, labels,
+                                      static_cast<int>(labels.size()) * kInterrupts, cycleLimit);
+  if (!ran.ok) {
+    run.failure = ran.diagnostics;
+    return run;
+  }
+  long long userStart = -1;
+  for (const Stop& stop : ParseStops(ran.log)) {
+    if (stop.breakpoint == 0) {
+      run.entries.push_back(stop.cycle);
+    } else if (stop.breakpoint == 1) {
+      userStart = stop.cycle;
+    } else if (stop.breakpoint == 2 && userStart >= 0) {
+      run.userSpans.push_back(stop.cycle - userStart);
+    } else if (stop.breakpoint < 0) {
+      break;
+    }
+  }
+  return run;
+}
+
+std::vector<ProgramCase> Cases() {
+  std::vector<ProgramCase> cases = {
+      // PIC16F877A Timer0
+      {"pic16 timer0 defaults (Fosc/4 cleared)", {}},
+      {"pic16 timer0 preload 6", {"--fosc4", "on", "--preload", "6"}},
+      {"pic16 timer0 preload 200", {"--fosc4", "on", "--preload", "200"}},
+      {"pic16 timer0 preload 238 near the top", {"--fosc4", "on", "--preload", "238"}},
+      {"pic16 timer0 1:2 preload 131", {"--fosc4", "on", "--prescaler", "1:2", "--preload", "131"}},
+      {"pic16 timer0 1:4 preload 6", {"--fosc4", "on", "--prescaler", "1:4", "--preload", "6"}},
+      {"pic16 timer0 1:8 preload 100 at Fosc", {"--prescaler", "1:8", "--preload", "100"}},
+      {"pic16 timer0 1:32 preload 0", {"--fosc4", "on", "--prescaler", "1:32"}},
+      {"pic16 timer0 1:256 preload 250",
+       {"--fosc4", "on", "--prescaler", "1:256", "--preload", "250"}},
+      {"pic16 timer0 1:256 preload 255",
+       {"--fosc4", "on", "--prescaler", "1:256", "--preload", "255"}},
+      {"pic16 timer0 TMR0 Adjust 1:4 preload 100",
+       {"--fosc4", "on", "--prescaler", "1:4", "--preload", "100", "--tmr0-adjust", "on"}},
+      {"pic16 timer0 TMR0 Adjust 1:1 preload 10",
+       {"--fosc4", "on", "--preload", "10", "--tmr0-adjust", "on"}},
+      {"pic16 timer0 ISR overhead 10", {"--fosc4", "on", "--preload", "6", "--isr-overhead", "10"}},
+      {"pic16 timer0 1:16 ISR timeout 15 overhead 777",
+       {"--fosc4", "on", "--prescaler", "1:16", "--preload", "6", "--isr-timeout", "15",
+        "--isr-overhead", "777"}},
+      {"pic16 timer0 1:128 ISR overhead 778",
+       {"--fosc4", "on", "--prescaler", "1:128", "--isr-overhead", "778"}},
+      {"pic16 timer0 routine longer than the period",
+       {"--fosc4", "on", "--preload", "200", "--isr-overhead", "100"}},
+      // PIC16F877A Timer1
+      {"pic16 timer1 preload 65036", {"--timer", "1", "--fosc4", "on", "--preload", "65036"}},
+      {"pic16 timer1 preload 0", {"--timer", "1", "--fosc4", "on"}},
+      {"pic16 timer1 preload 65500 near the top",
+       {"--timer", "1", "--fosc4", "on", "--preload", "65500"}},
+      {"pic16 timer1 1:2 preload 4660",
+       {"--timer", "1", "--fosc4", "on", "--prescaler", "1:2", "--preload", "4660"}},
+      {"pic16 timer1 1:4 preload 65280",
+       {"--timer", "1", "--fosc4", "on", "--prescaler", "1:4", "--preload", "65280"}},
+      {"pic16 timer1 1:8 preload 3036",
+       {"--timer", "1", "--fosc4", "on", "--prescaler", "1:8", "--preload", "3036"}},
+      {"pic16 timer1 1:8 preload 65535",
+       {"--timer", "1", "--fosc4", "on", "--prescaler", "1:8", "--preload", "65535"}},
+      {"pic16 timer1 ISR overhead 32767",
+       {"--timer", "1", "--fosc4", "on", "--isr-overhead", "32767"}},
+      {"pic16 timer1 ISR cycles 1:4",
+       {"--timer", "1", "--fosc4", "on", "--prescaler", "1:4", "--preload", "60000",
+        "--isr-timeout", "7", "--isr-overhead", "5"}},
+      {"pic16 timer1 external clock", {"--timer", "1", "--preload", "65036"}},
+      // PIC16F877A Timer2
+      {"pic16 timer2 PR2 99", {"--timer", "2", "--preload", "99"}},
+      {"pic16 timer2 PR2 0 (off)", {"--timer", "2", "--preload", "0"}},
+      {"pic16 timer2 PR2 1", {"--timer", "2", "--preload", "1"}},
+      {"pic16 timer2 PR2 20", {"--timer", "2", "--preload", "20"}},
+      {"pic16 timer2 1:4 1:10 PR2 124",
+       {"--timer", "2", "--prescaler", "1:4", "--postscaler", "1:10", "--preload", "124"}},
+      {"pic16 timer2 1:16 1:16 PR2 255",
+       {"--timer", "2", "--prescaler", "1:16", "--postscaler", "1:16", "--preload", "255"}},
+      {"pic16 timer2 20 MHz 1:4 1:5 PR2 250",
+       {"--preset", "10", "--fosc4", "on", "--timer", "2", "--postscaler", "1:5", "--prescaler",
+        "1:4", "--preload", "250"}},
+      {"pic16 timer2 PR2 Adjust",
+       {"--timer", "2", "--prescaler", "1:4", "--postscaler", "1:2", "--preload", "99",
+        "--pr2-adjust", "on"}},
+      {"pic16 timer2 ISR cycles",
+       {"--timer", "2", "--prescaler", "1:4", "--preload", "99", "--isr-timeout", "5",
+        "--isr-overhead", "40"}},
+      // PIC18F4520 Timer0, 8-bit
+      {"pic18 timer0 8-bit preload 6", {"--series", "18", "--fosc4", "on", "--preload", "6"}},
+      {"pic18 timer0 8-bit preload 245", {"--series", "18", "--fosc4", "on", "--preload", "245"}},
+      {"pic18 timer0 8-bit 1:2 preload 6",
+       {"--series", "18", "--fosc4", "on", "--prescaler", "1:2", "--preload", "6"}},
+      {"pic18 timer0 8-bit 1:64 preload 131",
+       {"--series", "18", "--fosc4", "on", "--prescaler", "1:64", "--preload", "131"}},
+      {"pic18 timer0 8-bit 1:256 preload 254",
+       {"--series", "18", "--fosc4", "on", "--prescaler", "1:256", "--preload", "254"}},
+      {"pic18 timer0 8-bit at Fosc", {"--series", "18", "--preload", "100"}},
+      {"pic18 timer0 8-bit TMR0 Adjust",
+       {"--series", "18", "--fosc4", "on", "--prescaler", "1:2", "--preload", "100",
+        "--tmr0-adjust", "on"}},
+      {"pic18 timer0 8-bit ISR overhead 100",
+       {"--series", "18", "--fosc4", "on", "--isr-overhead", "100"}},
+      // PIC18F4520 Timer0, 16-bit
+      {"pic18 timer0 16-bit preload 65280",
+       {"--mode", "16", "--fosc4", "on", "--preload", "65280"}},
+      {"pic18 timer0 16-bit preload 0", {"--mode", "16", "--fosc4", "on"}},
+      {"pic18 timer0 16-bit preload 65500",
+       {"--mode", "16", "--fosc4", "on", "--preload", "65500"}},
+      {"pic18 timer0 16-bit 1:8 preload 4660",
+       {"--mode", "16", "--fosc4", "on", "--prescaler", "1:8", "--preload", "4660"}},
+      {"pic18 timer0 16-bit 1:256 preload 65000",
+       {"--mode", "16", "--fosc4", "on", "--prescaler", "1:256", "--preload", "65000"}},
+      {"pic18 timer0 16-bit TMR0 Adjust 1:2",
+       {"--mode", "16", "--fosc4", "on", "--prescaler", "1:2", "--preload", "100", "--tmr0-adjust",
+        "on"}},
+      {"pic18 timer0 16-bit ISR cycles",
+       {"--mode", "16", "--fosc4", "on", "--preload", "60000", "--isr-timeout", "3",
+        "--isr-overhead", "2000"}},
+      // PIC18F4520 Timer1 and Timer3
+      {"pic18 timer1 preload 65036",
+       {"--series", "18", "--timer", "1", "--fosc4", "on", "--preload", "65036"}},
+      {"pic18 timer1 preload 65530",
+       {"--series", "18", "--timer", "1", "--fosc4", "on", "--preload", "65530"}},
+      {"pic18 timer1 1:4 preload 4660",
+       {"--series", "18", "--timer", "1", "--fosc4", "on", "--prescaler", "1:4", "--preload",
+        "4660"}},
+      {"pic18 timer1 1:8 preload 0",
+       {"--series", "18", "--timer", "1", "--fosc4", "on", "--prescaler", "1:8"}},
+      {"pic18 timer1 external clock", {"--series", "18", "--timer", "1"}},
+      {"pic18 timer3 preload 65036", {"--timer", "3", "--fosc4", "on", "--preload", "65036"}},
+      {"pic18 timer3 preload 0", {"--timer", "3", "--fosc4", "on"}},
+      {"pic18 timer3 1:2 preload 61440",
+       {"--timer", "3", "--fosc4", "on", "--prescaler", "1:2", "--preload", "61440"}},
+      {"pic18 timer3 1:8 preload 32768",
+       {"--timer", "3", "--fosc4", "on", "--prescaler", "1:8", "--preload", "32768"}},
+      {"pic18 timer3 1:8 preload 65535",
+       {"--timer", "3", "--fosc4", "on", "--prescaler", "1:8", "--preload", "65535"}},
+      {"pic18 timer3 ISR overhead 5000",
+       {"--timer", "3", "--fosc4", "on", "--preload", "50000", "--isr-overhead", "5000"}},
+      {"pic18 timer3 external clock", {"--timer", "3", "--preload", "1000"}},
+      // PIC18F4520 Timer2
+      {"pic18 timer2 PR2 200 1:16 1:3",
+       {"--series", "18", "--timer", "2", "--prescaler", "1:16", "--postscaler", "1:3", "--preload",
+        "200"}},
+      {"pic18 timer2 PR2 10 1:1 1:16",
+       {"--series", "18", "--timer", "2", "--postscaler", "1:16", "--preload", "10"}},
+      {"pic18 timer2 PR2 4", {"--series", "18", "--timer", "2", "--preload", "4"}},
+      {"pic18 timer2 PR2 0 (off)", {"--series", "18", "--timer", "2"}},
+      {"pic18 timer2 PR2 Adjust ISR cycles",
+       {"--series", "18", "--timer", "2", "--prescaler", "1:4", "--preload", "99", "--pr2-adjust",
+        "on", "--isr-overhead", "30"}},
+  };
+  return cases;
+}
+
+struct Outcome {
+  Expected expected;
+  ProgramRun run;
+  std::filesystem::path dir;
+};
+
+TEST(ProgramOnChip, PeriodIsTheChipModelsToTheCycle) {
+  if (!SimulatorAvailable()) {
+    GTEST_SKIP() << "gputils/gpsim not installed: the programs are not run on a simulated chip";
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "tw-program-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path root = pattern;
+
+  const std::vector<ProgramCase> cases = Cases();
+  std::vector<Outcome> outcomes(cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    outcomes[i].expected = ModelFor(cases[i]);
+    outcomes[i].dir = root / std::to_string(i);
+    std::filesystem::create_directories(outcomes[i].dir);
+  }
+  // gpsim runs one program per process: run them side by side.
+  std::vector<std::future<ProgramRun>> runs;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const chip::ChipResult& model = outcomes[i].expected.model;
+    const long long period = model.cycles ? *model.cycles : outcomes[i].expected.plan.countCycles;
+    const long long limit = 2000 + (kInterrupts + 2) * std::max<long long>(period, 50000);
+    runs.push_back(std::async(std::launch::async, Simulate, cases[i], limit,
+                              outcomes[i].expected.plan.userCycles > 0, outcomes[i].dir));
+  }
+  bool failed = false;
+  int steady = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Outcome& o = outcomes[i];
+    o.run = runs[i].get();
+    const ProgramCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    if (!o.expected.failure.empty()) {
+      ADD_FAILURE() << o.expected.failure;
+      failed = true;
+      continue;
+    }
+    const chip::ChipResult& model = o.expected.model;
+    const chip::ProgramPlan& plan = o.expected.plan;
+    if (!o.run.failure.empty()) {
+      ADD_FAILURE() << o.run.failure << "\n" << o.run.program;
+      failed = true;
+      continue;
+    }
+    std::ostringstream line;
+    line << c.name << ": ";
+    if (model.clock == chip::Clock::External) {
+      // No cycle count: the timer counts the T1OSO/T1CKI clock. gpsim's PIC18F4520 has none
+      // there; its PIC16F877A runs a 32,768 Hz crystal when T1OSCEN is set, against an
+      // instruction clock of 5 MHz (gpsim's 20 MHz default), so the period is the counts of
+      // that crystal, give or take a count for the uncompensated reload.
+      EXPECT_FALSE(model.cycles);
+      if (plan.pic16) {
+        ASSERT_GE(o.run.entries.size(), 3u);
+        const double crystalCycles = 5e6 / 32768.0;
+        const double counts = static_cast<double>(plan.countCycles);
+        const auto period = static_cast<double>(o.run.entries[2] - o.run.entries[1]);
+        EXPECT_NEAR(period, counts * crystalCycles, 2 * crystalCycles);
+        line << period << " cycles on gpsim's 32,768 Hz crystal";
+      } else {
+        EXPECT_TRUE(o.run.entries.empty()) << "no clock on T13CKI, no interrupt";
+        line << "no interrupt without a clock on T13CKI";
+      }
+    } else if (!model.interrupts) {
+      // Timer2 with TMR2ON = 0 never interrupts.
+      EXPECT_TRUE(o.run.entries.empty()) << "no interrupt expected";
+      line << "no interrupt, as the model says";
+    } else if (!model.cycles) {
+      // The routine outlasts the period: the model claims no steady period.
+      EXPECT_TRUE(std::any_of(model.causes.begin(), model.causes.end(), [](const auto& cause) {
+        return cause.code == "isr-longer-than-period";
+      }));
+      line << "no steady period claimed (" << o.run.entries.size() << " entries)";
+    } else {
+      if (o.run.entries.size() != static_cast<std::size_t>(kInterrupts)) {
+        ADD_FAILURE() << o.run.entries.size() << " interrupts\n" << o.run.program;
+        failed = true;
+        continue;
+      }
+      const long long departure = GpsimDeparture(plan);
+      for (std::size_t k = 2; k < o.run.entries.size(); ++k) {
+        EXPECT_EQ(o.run.entries[k] - o.run.entries[k - 1], *model.cycles + departure)
+            << "period " << k << "\n"
+            << o.run.program;
+      }
+      for (long long span : o.run.userSpans) {
+        EXPECT_EQ(span, plan.userCycles) << "cycles where the user's code runs";
+      }
+      ++steady;
+      line << (o.run.entries.back() - o.run.entries[kInterrupts - 2]) << " cycles on gpsim, model "
+           << *model.cycles;
+      if (departure != 0) {
+        line << " (gpsim departs by " << departure << ")";
+      }
+    }
+    std::cout << line.str() << "\n";
+    failed = failed || ::testing::Test::HasFailure();
+  }
+  std::cout << steady << " of " << cases.size() << " programs checked to the cycle\n";
+  if (failed) {
+    std::cout << "simulation files kept in " << root << "\n";
+  } else {
+    std::filesystem::remove_all(root);
+  }
+}
+
+}  // namespace
+}  // namespace tw::hardware
