@@ -1,5 +1,6 @@
 #include "ui/frmCalculator.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/Oscillator.h"
@@ -92,6 +93,11 @@ void frmCalculator::CreateControls() {
   }
   txtOverhead.SetToolTip(
       "Further cycles of your interrupt routine (up to 32767), counted into every period.");
+  lblCloser.SetVisible(false);
+  cmdApplyCloser.SetVisible(false);
+  lblCloser.SetToolTip(
+      "SEARCH keeps to its own way of choosing; \"All candidates...\" lists every setting.");
+  cmdApplyCloser.SetToolTip("Sets this candidate's scalers and register value.");
   frSearch.SetToolTip(
       "Type a wanted interrupt period or frequency, click its unit to step it, then click "
       "SEARCH to set the scalers and the preload for it.");
@@ -160,6 +166,9 @@ void frmCalculator::CreateControls() {
                     &frAttention,    &opPIC16,      &opPIC18,       &cbDevice,
                     &frCode,         &cmdBasic,     &cmdPascal,     &cmdC,
                     &cmdPicbasic,    &cmdAssembler, &chkInclude,    &Ts1});
+  // The closer candidate's line lies under the search boxes.
+  controls_.insert(std::find(controls_.begin(), controls_.end(), &FrLanguage),
+                   {&lblCloser, &cmdApplyCloser});
   for (std::size_t i = 0; i < txtTimer.size(); ++i) {
     controls_.push_back(&txtTimer[i]);
   }
@@ -214,6 +223,7 @@ void frmCalculator::WireHandlers() {
 
   cmdSearch.OnClick = [this] { cmdSearch_Click(); };
   cmdCandidates.OnClick = [this] { cmdCandidates_Click(); };
+  cmdApplyCloser.OnClick = [this] { cmdApplyCloser_Click(); };
   txtSearchInt.OnChange = [this] { txtSearchInt_Change(); };
   txtSearchFreq.OnChange = [this] { txtSearchFreq_Change(); };
   cbComment.OnClick = [this] { cbComment_Click(); };

@@ -181,6 +181,10 @@ class frmCalculator {
   TextBox txtSearchFreq{"txtSearchFreq", "0"};
   CommandButton btnSearchHertz{"btnSearchHertz", "Hz"};
   CommandButton cmdCandidates{"cmdCandidates", "All candidates..."};
+  // After a search without an exact result: the closer (or exact) row of every candidate, in
+  // one line, with a button that applies it. Hidden otherwise.
+  Label lblCloser{"lblCloser", ""};
+  CommandButton cmdApplyCloser{"cmdApplyCloser", "Apply"};
 
   // Fifth band
   Frame FrLanguage{"FrLanguage", "Language"};
@@ -294,6 +298,11 @@ class frmCalculator {
         note;
   };
   CandidateTexts ShowCandidate(const search::CandidateTable& table, std::size_t row) const;
+  // After SEARCH gave an inexact result and its message was answered: when the candidates hold
+  // a row nearer to the wanted value than the result shown (or an exact one), says so in
+  // lblCloser and offers it on cmdApplyCloser. Any later recalculation withdraws the offer.
+  void OfferCloserCandidate();
+  void cmdApplyCloser_Click();
 
   // listing language
   void ApplyLanguage();
@@ -328,6 +337,11 @@ class frmCalculator {
   double OscillatorHz_ = 0;
   double PrescalerRatio_ = 1;
   double PostscalerRatio_ = 0;  // 0 until first read: "never set"
+  // The row lblCloser offers, and whether a search is running (its recalculations keep the
+  // offer that it is about to make).
+  std::optional<search::Candidate> closer_;
+  bool searching_ = false;
+  void WithdrawCloserCandidate();
   core::CalculationResult result_;
   core::CalculatorInputs inputs_;
   search::SearchLimits limits_;

@@ -145,4 +145,59 @@ frmCalculator::CandidateTexts frmCalculator::ShowCandidate(const search::Candida
   return texts;
 }
 
+void frmCalculator::OfferCloserCandidate() {
+  const std::optional<search::CandidateTable> table = ListCandidates();
+  if (!table || table->rows.empty() || !(table->wanted > 0)) {
+    return;
+  }
+  // How far the result now shown lies from the wanted value, as the candidates count it.
+  const bool period = table->kind == search::WantedKind::Period;
+  const double shown = period ? result_.InterruptPeriod * values_.TimeDivisor
+                              : result_.InterruptFrequency * values_.FrequencyDivisor;
+  const double shownError = std::fabs(shown - table->wanted) / table->wanted * 100;
+  // The rows come smallest error first.
+  const search::Candidate& best = table->rows.front();
+  const bool inForce = best.prescalerIndex == cbPre.ListIndex() &&
+                       (!table->hasPostscaler || best.postscalerIndex == cbPost.ListIndex()) &&
+                       best.registerValue == sl1.Value();
+  const bool closer = std::fabs(best.errorPercent) < shownError * (1 - 1e-9);
+  if (inForce || !(best.exact || closer) || !std::isfinite(shownError)) {
+    return;
+  }
+  const CandidateTexts texts = ShowCandidate(*table, 0);
+  std::string line = best.exact ? "An exact setting exists: " : "A closer setting exists: ";
+  line += "prescaler " + texts.prescaler;
+  if (table->hasPostscaler) {
+    line += ", postscaler " + texts.postscaler + ", PR2 " + texts.decimal;
+  } else {
+    line += ", preload " + texts.decimal;
+  }
+  if (!best.exact) {
+    line += " (" + texts.errorPercent + " %)";
+  }
+  closer_ = best;
+  lblCloser.SetCaption(line);
+  lblCloser.SetVisible(true);
+  cmdApplyCloser.SetVisible(true);
+}
+
+void frmCalculator::WithdrawCloserCandidate() {
+  if (!closer_) {
+    return;
+  }
+  closer_.reset();
+  lblCloser.SetVisible(false);
+  cmdApplyCloser.SetVisible(false);
+  lblCloser.SetCaption("");
+}
+
+void frmCalculator::cmdApplyCloser_Click() {
+  if (!closer_) {
+    return;
+  }
+  const search::Candidate row = *closer_;
+  WithdrawCloserCandidate();
+  ApplyCandidate(row);
+}
+
 }  // namespace tw::ui

@@ -55,6 +55,9 @@ void frmCalculator::ReadScalers() {
 }
 
 void frmCalculator::Recalculate() {
+  if (!searching_) {
+    WithdrawCloserCandidate();
+  }
   const bool timer2 = opTmr[2].Value();
   frPreload.SetCaption(timer2 ? std::string("PR2")
                               : "TMR" + std::to_string(CurrentTimer_) + " Preload");

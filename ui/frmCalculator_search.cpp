@@ -50,6 +50,13 @@ void frmCalculator::ComputeUpperLimits() {
 }
 
 void frmCalculator::cmdSearch_Click() {
+  WithdrawCloserCandidate();
+  // The search's own recalculations leave the offer to its end.
+  searching_ = true;
+  struct EndOfSearch {
+    bool& searching;
+    ~EndOfSearch() { searching = false; }
+  } end{searching_};
   // A text comparison on purpose: "0.0" or "00" is something to search for.
   if (txtSearchInt.Text() != "0") {
     SearchByPeriod();
@@ -99,6 +106,7 @@ void frmCalculator::SearchByPeriod() {
   if (found.clamped || in.wantedNs != shown) {
     const search::SearchMessage inexact = search::NoExactMatchMessage();
     Message(inexact.text, ToMessageIcon(inexact.icon));
+    OfferCloserCandidate();
   }
 }
 
@@ -129,6 +137,7 @@ void frmCalculator::SearchByFrequency() {
   if (found.clamped || in.wantedHz != shown) {
     const search::SearchMessage inexact = search::NoExactMatchMessage();
     Message(inexact.text, ToMessageIcon(inexact.icon));
+    OfferCloserCandidate();
   }
 }
 

@@ -367,7 +367,7 @@ std::string ChooseDevice(Session& s, std::string_view name) {
   return {};
 }
 
-constexpr std::array<ActionOption, 37> kActions = {{
+constexpr std::array<ActionOption, 38> kActions = {{
     {"--preset", "N|CAPTION",
      "click an oscillator preset by its number or caption, listed below (opFreq(N))",
      [](Session& s, std::string_view arg) {
@@ -532,6 +532,9 @@ constexpr std::array<ActionOption, 37> kActions = {{
     {"--apply-candidate", "N",
      "click \"All candidates...\", select row N (from 1) and click Apply (cmdCandidates)",
      ApplyCandidate},
+    {"--apply-closer", "",
+     "click Apply beside the closer setting that an inexact search offers (cmdApplyCloser)",
+     [](Session& s, std::string_view) { return Click(s.Form().cmdApplyCloser); }},
     {"--reset", "", "click \"Reset values\" and answer OK (cmdResetData)",
      [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Ok); }},
     {"--reset-cancel", "", "click \"Reset values\" and answer Cancel (cmdResetData)",

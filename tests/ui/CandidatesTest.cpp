@@ -320,5 +320,86 @@ TEST(CandidatesButton, SitsInTheSearchFrameAndAsksForTheDialog) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// After SEARCH: the line that offers a closer row of every candidate, and its Apply button.
+struct CloserCase {
+  const char* name;
+  int preset;
+  int timer;
+  const char* period;     // typed into the period search box, or null
+  const char* frequency;  // typed into the frequency search box, or null
+  bool inexact;           // SEARCH says "No exact match found!"
+  const char* offer;      // the line shown afterwards; empty for none
+};
+
+std::ostream& operator<<(std::ostream& out, const CloserCase& c) {
+  return out << c.name;
+}
+
+class CloserCandidateTest : public CalculatorTest,
+                            public ::testing::WithParamInterface<CloserCase> {};
+
+TEST_P(CloserCandidateTest, OffersTheBestRowOnlyWhenItBeatsTheResultShown) {
+  const CloserCase& c = GetParam();
+  form.opFreq[static_cast<std::size_t>(c.preset)].UserClick();
+  form.opTmr[static_cast<std::size_t>(c.timer)].UserClick();
+  TextBox& box = c.period != nullptr ? form.txtSearchInt : form.txtSearchFreq;
+  box.UserEdit(c.period != nullptr ? c.period : c.frequency);
+  form.cmdSearch.UserClick();
+
+  EXPECT_EQ(messages.shown.size(), c.inexact ? 1u : 0u);
+  const bool offered = *c.offer != '\0';
+  EXPECT_EQ(form.lblCloser.Visible(), offered);
+  EXPECT_EQ(form.cmdApplyCloser.Visible(), offered);
+  EXPECT_EQ(form.lblCloser.Caption(), c.offer);
+  if (!offered) {
+    return;
+  }
+  // Apply sets the best row of the table, silently, and the offer goes.
+  const search::CandidateTable table = TableOf(form);
+  const search::Candidate best = table.rows.front();
+  EXPECT_TRUE(form.cmdApplyCloser.UserClick());
+  EXPECT_EQ(form.cbPre.ListIndex(), best.prescalerIndex);
+  EXPECT_EQ(form.sl1.Value(), best.registerValue);
+  if (table.hasPostscaler) {
+    EXPECT_EQ(form.cbPost.ListIndex(), best.postscalerIndex);
+  }
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_FALSE(form.lblCloser.Visible());
+  EXPECT_FALSE(form.cmdApplyCloser.Visible());
+  // The table now has the row in force at its top: a new search offers nothing better.
+  EXPECT_TRUE(TableOf(form).rows.front().exact || !best.exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, CloserCandidateTest,
+    ::testing::Values(
+        // The frequency search keeps the scalers: at 1:1 Timer0 cannot slow to 1 kHz.
+        CloserCase{"Timer0FrequencyKeepsScalers", k4MHz, 0, nullptr, "1000", true,
+                   "An exact setting exists: prescaler 1:16, preload 6"},
+        CloserCase{"Timer2FrequencyCloser", k20MHz, 2, nullptr, "3000", true,
+                   "A closer setting exists: prescaler 1:1, postscaler 1:7, PR2 238 (+0.0400 %)"},
+        // Exact: no message, no offer.
+        CloserCase{"Timer2PeriodExact", k20MHz, 2, "1000000", nullptr, false, ""},
+        // Inexact, but the search already set the best row.
+        CloserCase{"Timer0PeriodAlreadyBest", k4MHz, 0, "3333000", nullptr, true, ""}),
+    [](const ::testing::TestParamInfo<CloserCase>& info) { return info.param.name; });
+
+TEST_F(CalculatorTest, TheCloserOfferGoesWithTheNextChangeOrSearch) {
+  form.txtSearchFreq.UserEdit("1000");
+  form.cmdSearch.UserClick();
+  ASSERT_TRUE(form.lblCloser.Visible());
+  form.cmdSearch.UserClick();
+  EXPECT_TRUE(form.lblCloser.Visible());
+  EXPECT_EQ(messages.shown.size(), 2u);
+  form.txtOverhead.UserEdit("3");
+  EXPECT_FALSE(form.lblCloser.Visible());
+  EXPECT_FALSE(form.cmdApplyCloser.Visible());
+  EXPECT_EQ(form.lblCloser.Caption(), "");
+  // Nothing to apply once withdrawn.
+  const int preload = form.sl1.Value();
+  EXPECT_FALSE(form.cmdApplyCloser.UserClick());
+  EXPECT_EQ(form.sl1.Value(), preload);
+}
+
 }  // namespace
 }  // namespace tw::ui

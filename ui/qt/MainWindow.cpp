@@ -519,17 +519,33 @@ QLayout* MainWindow::SearchBand() {
   line->addLayout(Column(
       {NewButton(form_.cmdSearch, fonts_.bold9), NewButton(form_.cmdCandidates, fonts_.base)}));
   line->addSpacing(6);
-  line->addWidget(NewBox(form_.txtSearchInt, fonts_.search, "8888888", true), 1);
+  auto* wanted = new QVBoxLayout;
+  wanted->setSpacing(2);
+  auto* boxes = new QHBoxLayout;
+  boxes->addWidget(NewBox(form_.txtSearchInt, fonts_.search, "8888888", true), 1);
   QPushButton* periodUnit = NewButton(form_.btnSearchInt, fonts_.search);
   FitButtonTo(*periodUnit, {"ms", "\u00b5s"});
-  line->addWidget(periodUnit);
+  boxes->addWidget(periodUnit);
   QLabel* orLabel = NewLabel(form_.lblOr, fonts_.bold12);
   orLabel->setAlignment(Qt::AlignCenter);
-  line->addWidget(orLabel);
-  line->addWidget(NewBox(form_.txtSearchFreq, fonts_.search, "8888888", true), 1);
+  boxes->addWidget(orLabel);
+  boxes->addWidget(NewBox(form_.txtSearchFreq, fonts_.search, "8888888", true), 1);
   QPushButton* frequencyUnit = NewButton(form_.btnSearchHertz, fonts_.search);
   FitButtonTo(*frequencyUnit, {"MHz", "kHz"});
-  line->addWidget(frequencyUnit);
+  boxes->addWidget(frequencyUnit);
+  wanted->addLayout(boxes);
+  // The closer candidate after an inexact search, under the boxes; its place is kept while it
+  // is hidden, and a long line never widens the window.
+  auto* closer = new QHBoxLayout;
+  QLabel* closerLine = NewLabel(form_.lblCloser, fonts_.base);
+  closerLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  KeepPlaceWhenHidden(*closerLine);
+  closer->addWidget(closerLine, 1);
+  QPushButton* apply = NewButton(form_.cmdApplyCloser, fonts_.small);
+  KeepPlaceWhenHidden(*apply);
+  closer->addWidget(apply);
+  wanted->addLayout(closer);
+  line->addLayout(wanted, 1);
   band->addWidget(search, 3);
   return band;
 }

@@ -1,6 +1,7 @@
 #include "ui/qt/Screenshot.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <iostream>
@@ -99,6 +100,15 @@ bool ScheduleScreenshot(MainWindow& window) {
   // Each pause lets the window lay itself out and paint, as it does between the user's actions.
   constexpr int kSettleMs = 200;
   QTimer::singleShot(kSettleMs, &window, [&window, picture, steps] {
+    // A step that shows a message (an inexact search) waits for its answer: OK, as a user
+    // reading it would give, a moment after it opens.
+    auto* answer = new QTimer(&window);
+    QObject::connect(answer, &QTimer::timeout, answer, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        box->accept();
+      }
+    });
+    answer->start(kSettleMs);
     if (const std::string failed = PerformSteps(window.Form(), steps); !failed.empty()) {
       std::cerr << "tickwright: " << failed << '\n';
       QApplication::exit(1);

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,55 @@ TEST_F(LookTest, AnEnlargedWindowKeepsValuesWithTheirCaptionsAndUnitsAndGivesThe
   const int right = window->width() - exit->mapTo(window.get(), QPoint(exit->width(), 0)).x();
   EXPECT_GT(left, 300);
   EXPECT_NEAR(left, right, 12);
+}
+
+// Answers OK and notes whether the window showed the closer setting while the message was open.
+class WatchingMessageBox : public MessageBoxService {
+ public:
+  MessageAnswer Show(std::string_view text, MessageIcon, MessageButtons,
+                     std::string_view) override {
+    texts.emplace_back(text);
+    if (watch) {
+      watch();
+    }
+    return MessageAnswer::Ok;
+  }
+  std::vector<std::string> texts;
+  std::function<void()> watch;
+};
+
+class CloserHintTest : public testing::WindowTest<WatchingMessageBox> {};
+
+TEST_F(CloserHintTest, AfterTheMessageOfAnInexactSearchTheWindowOffersTheCloserRow) {
+  auto* line = Get<QLabel>("lblCloser");
+  auto* apply = Get<QPushButton>("cmdApplyCloser");
+  EXPECT_FALSE(line->isVisible());
+  EXPECT_FALSE(apply->isVisible());
+  bool shownDuringMessage = true;
+  messages.watch = [&] {
+    window->SyncWidgets();
+    shownDuringMessage = line->isVisible();
+  };
+  QTest::keyClicks(Get("txtSearchFreq"), "1000");
+  QTest::mouseClick(Get("cmdSearch"), Qt::LeftButton);
+  window->SyncWidgets();
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_FALSE(shownDuringMessage);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_TRUE(apply->isVisible());
+  EXPECT_EQ(line->text(), "An exact setting exists: prescaler 1:16, preload 6");
+  // One line under the search boxes, inside the window and the frame.
+  QWidget* frame = Get("frSearch");
+  EXPECT_TRUE(frame->isAncestorOf(line));
+  EXPECT_GE(line->y(), Get("txtSearchFreq")->mapTo(frame, QPoint()).y());
+  EXPECT_LE(line->mapTo(window.get(), QPoint(line->width(), 0)).x(), window->width());
+
+  QTest::mouseClick(apply, Qt::LeftButton);
+  window->SyncWidgets();
+  EXPECT_EQ(Get<QLabel>("lblHz")->text(), "1,000.00");
+  EXPECT_EQ(messages.texts.size(), 1u);
+  EXPECT_FALSE(line->isVisible());
+  EXPECT_FALSE(apply->isVisible());
 }
 
 }  // namespace
