@@ -20,7 +20,7 @@ constexpr int kPostscalerEntries = 16;
 constexpr double kExactTolerance = 1e-12;
 
 bool IsTimer2(const CandidateInputs& in) {
-  return in.prescalerListSize == kTimer2PrescalerEntries;
+  return IsMatchTimer(in.prescalerListSize, in.matchTimer);
 }
 
 int PrescalerRatioAt(const CandidateInputs& in, int index) {

@@ -32,6 +32,7 @@ struct CandidateInputs {
   int selectedPrescaler = 0;   // list index in cbPre
   int selectedPostscaler = 0;  // list index in cbPost, 0..15
   bool useScaler = false;      // chkUseScaler ticked
+  bool matchTimer = false;     // counts to a period register (LimitInputs::matchTimer)
 };
 
 struct Candidate {

@@ -29,13 +29,9 @@ long ClampRegister(double value, int sliderMax, bool& clamped) {
   return value > static_cast<double>(sliderMax) ? static_cast<long>(sliderMax) : 0L;
 }
 
-bool IsTimer2List(int prescalerListSize) {
-  return prescalerListSize == kTimer2PrescalerEntries;
-}
-
-// Timer2's prescaler goes 1:1, 1:4, 1:16; the others double from entry to entry.
-double PrescalerRatio(int prescalerListSize, int index) {
-  return std::ldexp(1.0, IsTimer2List(prescalerListSize) ? 2 * index : index);
+// Timer2's prescaler goes 1:1, 1:4, 1:16 (1:64); the others double from entry to entry.
+double PrescalerRatio(bool timer2, int index) {
+  return std::ldexp(1.0, timer2 ? 2 * index : index);
 }
 
 // Timer2 tries the postscalers 1:1 ... 1:16 at one prescaler; the first that makes the full
@@ -125,7 +121,7 @@ PeriodSearchResult SearchByPeriod(const PeriodSearchInputs& in) {
   }
 
   const int entries = in.prescalerListSize;
-  const bool timer2 = IsTimer2List(entries);
+  const bool timer2 = IsMatchTimer(entries, in.matchTimer);
   int prescaler = in.selectedPrescaler;
   int postscaler = in.selectedPostscaler;
 
@@ -159,7 +155,7 @@ PeriodSearchResult SearchByPeriod(const PeriodSearchInputs& in) {
     }
   }
 
-  const double countPeriod = limits.minPeriodNs * PrescalerRatio(entries, prescaler);
+  const double countPeriod = limits.minPeriodNs * PrescalerRatio(timer2, prescaler);
   // Timer2 matches after PR2 counts; the other timers count up from the preload to overflow.
   const double value = timer2 ? RoundHalfEven(wanted / (countPeriod * (postscaler + 1)))
                               : in.registerRange - RoundHalfEven(wanted / countPeriod);
@@ -185,7 +181,7 @@ FrequencySearchResult SearchByFrequency(const FrequencySearchInputs& in) {
 
   // The highest frequency is one count per interrupt at the scalers in force.
   const double counts = in.limits.maxFrequencyHz / wanted;
-  const double value = IsTimer2List(in.prescalerListSize)
+  const double value = IsMatchTimer(in.prescalerListSize, in.matchTimer)
                            ? RoundHalfEven(counts)
                            : RoundHalfEven(in.registerRange - counts);
   result.registerValue = ClampRegister(value, in.sliderMax, result.clamped);

@@ -33,9 +33,10 @@ struct PeriodSearchInputs {
   int prescalerListSize;
   double registerRange;
   int sliderMax;
-  int selectedPrescaler;   // list index now selected in cbPre
-  int selectedPostscaler;  // list index now selected in cbPost (0..15)
-  bool useScaler;          // chkUseScaler ticked
+  int selectedPrescaler;    // list index now selected in cbPre
+  int selectedPostscaler;   // list index now selected in cbPost (0..15)
+  bool useScaler;           // chkUseScaler ticked
+  bool matchTimer = false;  // counts to a period register (LimitInputs::matchTimer)
 };
 
 PeriodSearchResult SearchByPeriod(const PeriodSearchInputs& in);
@@ -53,6 +54,7 @@ struct FrequencySearchInputs {
   int prescalerListSize;
   double registerRange;
   int sliderMax;
+  bool matchTimer = false;
 };
 
 FrequencySearchResult SearchByFrequency(const FrequencySearchInputs& in);

@@ -1,5 +1,7 @@
 #include "search/SearchLimits.h"
 
+#include <cmath>
+
 namespace tw::search {
 
 namespace {
@@ -11,6 +13,9 @@ double ClockDivider(bool foscDiv4) {
 // Register states counted at 1:1. Timer2's PR2 and Timer1/3 have a fixed width; Timer0
 // follows its mode, and so does any list size that is not one of the two fixed ones.
 double RegisterStates(const LimitInputs& in) {
+  if (in.matchTimer) {
+    return 256.0;
+  }
   switch (in.prescalerListSize) {
     case kTimer2PrescalerEntries:
       return 256.0;
@@ -23,14 +28,21 @@ double RegisterStates(const LimitInputs& in) {
 
 // Largest scaling beyond the full range at 1:1: Timer2 the largest prescaler (16) times the
 // largest postscaler (16), Timer1/3 the prescaler 1:8, Timer0 the prescaler 1:256.
-double LargestScaling(int prescalerListSize) {
-  return prescalerListSize == kTimer13PrescalerEntries ? 8.0 : 256.0;
+double LargestScaling(const LimitInputs& in) {
+  if (in.matchTimer) {
+    // The largest prescaler of the list (1:16 or 1:64) times the largest postscaler.
+    return std::ldexp(1.0, 2 * (in.prescalerListSize - 1)) * 16.0;
+  }
+  return in.prescalerListSize == kTimer13PrescalerEntries ? 8.0 : 256.0;
 }
 
 // The divisor of the lowest frequency: Timer1/3 count it at 1:1, Timer2 takes 1:8 and Timer0
 // its largest prescaler.
-double LowestFrequencyScaling(int prescalerListSize) {
-  switch (prescalerListSize) {
+double LowestFrequencyScaling(const LimitInputs& in) {
+  if (in.matchTimer) {
+    return 8.0;
+  }
+  switch (in.prescalerListSize) {
     case kTimer2PrescalerEntries:
       return 8.0;
     case kTimer13PrescalerEntries:
@@ -46,12 +58,12 @@ void ComputeLowerLimits(const LimitInputs& in, SearchLimits& limits) {
   const double d = ClockDivider(in.foscDiv4);
   limits.minPeriodNs = 1000000000.0 * d / in.oscillatorHz;
   limits.minFrequencyHz = (in.oscillatorHz / d) / (static_cast<double>(in.sliderMax) + 1.0) /
-                          LowestFrequencyScaling(in.prescalerListSize);
+                          LowestFrequencyScaling(in);
 }
 
 void ComputeUpperLimits(const LimitInputs& in, SearchLimits& limits) {
   limits.fullRangePeriodNs = limits.minPeriodNs * RegisterStates(in);
-  limits.maxPeriodNs = limits.fullRangePeriodNs * LargestScaling(in.prescalerListSize);
+  limits.maxPeriodNs = limits.fullRangePeriodNs * LargestScaling(in);
   // One count per interrupt at the scalers in force is as fast as the timer can go.
   limits.maxFrequencyHz = in.timerClockHz;
 }

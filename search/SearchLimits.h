@@ -23,7 +23,15 @@ struct LimitInputs {
   double registerRange;   // RegisterRange: 256 or 65536
   int sliderMax;          // current maximum of sl1
   double timerClockHz;    // TimerClockHz of the last recalculation
+  // The timer counts to its period register (Timer2), whatever the size of its list: the
+  // enhanced mid-range Timer2 has four prescalers, 1:1 to 1:64.
+  bool matchTimer = false;
 };
+
+// Timer2's list is known by its size; a device's Timer2 with 1:64 by the flag.
+inline bool IsMatchTimer(int prescalerListSize, bool matchTimer) {
+  return matchTimer || prescalerListSize == kTimer2PrescalerEntries;
+}
 
 // Sets minPeriodNs and minFrequencyHz.
 void ComputeLowerLimits(const LimitInputs& in, SearchLimits& limits);

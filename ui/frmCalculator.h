@@ -320,6 +320,8 @@ class frmCalculator {
                         MessageButtons buttons = MessageButtons::Ok);
   core::Series SelectedSeries() const;
   search::LimitInputs CurrentLimitInputs() const;
+  // The selected timer counts to its period register (Timer2) rather than to overflow.
+  bool CountsToMatch() const;
 
   ProgramValues& values_;
   MessageBoxService& messages_;

@@ -70,6 +70,7 @@ std::optional<search::CandidateInputs> frmCalculator::CurrentCandidateInputs() c
   in.oscillatorHz = OscillatorHz_;
   in.foscDiv4 = chkFosc.Checked();
   in.prescalerListSize = cbPre.ItemCount();
+  in.matchTimer = CountsToMatch();
   in.registerRange = core::RegisterRange(values_.CounterMode);
   in.sliderMax = sl1.Max();
   in.isrTimeout = NumberInBox(txtTimeout);

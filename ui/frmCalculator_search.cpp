@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 #include "search/Search.h"
+#include "timers/TimerCatalogue.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -35,10 +36,16 @@ void KeepSearchBoxNumeric(TextBox& box, TextBox& other) {
 
 }  // namespace
 
+bool frmCalculator::CountsToMatch() const {
+  const timers::TimerEntry* entry = timers::FindTimer(CurrentTimer_);
+  return entry != nullptr && entry->countsToMatch;
+}
+
 search::LimitInputs frmCalculator::CurrentLimitInputs() const {
   return {OscillatorHz_,     chkFosc.Checked(),
           cbPre.ItemCount(), core::RegisterRange(values_.CounterMode),
-          sl1.Max(),         result_.TimerClockHz};
+          sl1.Max(),         result_.TimerClockHz,
+          CountsToMatch()};
 }
 
 void frmCalculator::ComputeLowerLimits() {
@@ -76,6 +83,7 @@ void frmCalculator::SearchByPeriod() {
   in.wantedNs = SearchBoxNumber(txtSearchInt) * factor;
   in.limits = limits_;
   in.prescalerListSize = cbPre.ItemCount();
+  in.matchTimer = CountsToMatch();
   in.registerRange = core::RegisterRange(values_.CounterMode);
   in.sliderMax = sl1.Max();
   in.selectedPrescaler = cbPre.ListIndex();
@@ -118,6 +126,7 @@ void frmCalculator::SearchByFrequency() {
   in.wantedHz = SearchBoxNumber(txtSearchFreq) * factor;
   in.limits = limits_;
   in.prescalerListSize = cbPre.ItemCount();
+  in.matchTimer = CountsToMatch();
   in.registerRange = core::RegisterRange(values_.CounterMode);
   in.sliderMax = sl1.Max();
   const search::FrequencySearchResult found = search::SearchByFrequency(in);

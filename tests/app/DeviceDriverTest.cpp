@@ -64,5 +64,16 @@ TEST(DriverDevices, TheDeviceWritesItsNamesAndRefusesTimersItLacks) {
   EXPECT_NE(refused.err.find("disabled"), std::string::npos) << refused.err;
 }
 
+// The enhanced mid-range Timer2 has four prescalers that quadruple: the search walks up to
+// 1:64 and then to the first postscaler whose full range is longer than wanted.
+TEST(DriverDevices, TheSearchUsesTheDevicesTimer2Prescalers) {
+  const Json state =
+      RunJson({"--device", "PIC16F1823", "--timer", "2", "--search-period", "100ms"});
+  EXPECT_EQ(state["controls"]["cbPre"]["text"], "1:64");
+  EXPECT_EQ(state["controls"]["cbPost"]["text"], "1:7");
+  EXPECT_EQ(state["controls"]["txtRegVal"]["text"], "223");
+  EXPECT_EQ(state["controls"]["lblMax"]["caption"], "262.144");  // ms: 256 x 64 x 16 us
+}
+
 }  // namespace
 }  // namespace tw::cli

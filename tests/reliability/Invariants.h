@@ -495,7 +495,8 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
   search::SearchLimits limits;
   const search::LimitInputs limitInputs{in.OscillatorHz,        in.FoscDiv4,
                                         form.cbPre.ItemCount(), core::RegisterRange(in.CounterMode),
-                                        form.sl1.Max(),         have.TimerClockHz};
+                                        form.sl1.Max(),         have.TimerClockHz,
+                                        form.opTmr[2].Value()};
   search::ComputeLowerLimits(limitInputs, limits);
   search::ComputeUpperLimits(limitInputs, limits);
   const search::SearchLimits& shown = form.Limits();
