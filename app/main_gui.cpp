@@ -20,33 +20,24 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tickwright [--help | --version]\n"
-    "Timer calculator for 8-bit PIC microcontrollers (the window program).\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "The environment variable TICKWRIGHT_SCREENSHOT=FILE.png saves a picture of the main\n"
-    "window once it is shown, then ends the program. With it, TICKWRIGHT_SCREENSHOT_ACTIONS\n"
-    "lists user actions to perform first, separated by ';': a control's name clicks it,\n"
-    "NAME=TEXT types into a box or picks a list entry (opFreq(10);txtSearchInt=1;cmdSearch).\n";
-
-// --help and --version answer without a display; anything else is a usage error. Returns the
-// exit status, or -1 when the program is to start.
+// --help and --version answer without a display, whatever Qt options stand beside them; anything
+// that is neither those nor a Qt option is a usage error. Returns the exit status, or -1 when the
+// program is to start.
 int ReadCommandLine(int argc, char** argv) {
-  if (argc <= 1) {
-    return -1;
+  const tw::app::WindowCommandLine line = tw::app::ReadWindowCommandLine(argc, argv);
+  switch (line.request) {
+    case tw::app::WindowCommandLine::Request::Start:
+      return -1;
+    case tw::app::WindowCommandLine::Request::Help:
+      std::cout << tw::app::WindowUsage() << std::flush;
+      return std::cout ? 0 : 1;
+    case tw::app::WindowCommandLine::Request::Version:
+      std::cout << "tickwright " << tw::build::kVersion << '\n' << std::flush;
+      return std::cout ? 0 : 1;
+    case tw::app::WindowCommandLine::Request::Error:
+      std::cerr << line.error << '\n' << tw::app::WindowUsage();
+      return 2;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "tickwright " << tw::build::kVersion << '\n';
-    return 0;
-  }
-  std::cerr << "tickwright: unknown argument: " << argv[1] << '\n' << kUsage;
   return 2;
 }
 
@@ -57,6 +48,7 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  // QApplication takes its own options (-style, -platform, -reverse, ...) out of the line.
   QApplication app(argc, argv);
 
   tw::ui::ProgramValues values;

@@ -4,6 +4,7 @@
 // program and the headless driver.
 
 #include <functional>
+#include <string>
 
 #include "ui/ProgramValues.h"
 #include "ui/toolkit/Services.h"
@@ -23,5 +24,18 @@ struct ScreenSize {
 // smaller one; the caller then ends the program without opening a window.
 bool CheckScreenResolution(ScreenSize screen, ui::MessageBoxService& messages,
                            const ui::ProgramValues& values);
+
+// What the window program's command line asks for. Qt's standard options (-style fusion,
+// -platform offscreen, -reverse, each also with two dashes or as -option=value) are accepted
+// and left in place for QApplication; besides them the program takes --help and --version.
+struct WindowCommandLine {
+  enum class Request { Start, Help, Version, Error };
+  Request request = Request::Start;
+  std::string error;  // for Error: the line that says what is wrong, without a line break
+};
+WindowCommandLine ReadWindowCommandLine(int argc, const char* const* argv);
+
+// The help of the window program.
+std::string WindowUsage();
 
 }  // namespace tw::app
