@@ -7,6 +7,7 @@
 #include "devices/Devices.h"
 #include "output/DeviceNames.h"
 #include "output/ListingPieces.h"
+#include "output/ListingSyntax.h"
 #include "output/ListingTables.h"
 
 namespace tw::output {
@@ -18,8 +19,20 @@ using listing::SlotOf;
 using listing::Token;
 using listing::Value;
 
-// Room for the longest listing, so that a reused string never grows while appending.
-constexpr std::size_t kListingCapacity = 1024;
+// Room for the longest listing (the assembler's), so that a reused string never grows while
+// appending.
+constexpr std::size_t kListingCapacity = 4096;
+
+// Where the XC8 and assembler listings are rendered from the mikroC form; made with its room at
+// the first build of each thread, whatever the language.
+std::string& RenderScratch() {
+  thread_local std::string scratch = [] {
+    std::string s;
+    s.reserve(kListingCapacity);
+    return s;
+  }();
+  return scratch;
+}
 
 // A decimal number held for the duration of one build.
 class Decimal {
@@ -134,6 +147,7 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
                    std::array<std::string, 4>& out) {
   if (in.series == Series::None)
     return false;
+  std::string& scratch = RenderScratch();
 
   const Decimal postscalerField(static_cast<long>(in.postscalerIndex) * 8);
   const Decimal preloadValue(in.preloadValue);
@@ -179,9 +193,7 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
 
   if (in.device != nullptr) {
     BuildDeviceListings(*in.device, in, slots, out);
-    return true;
-  }
-  if (in.series == Series::Pic16) {
+  } else if (in.series == Series::Pic16) {
     for (std::size_t box = 0; box < listing::kPic16Listings.size(); ++box) {
       BuildListing(listing::kPic16Listings[box], in, slots, out[box]);
     }
@@ -190,6 +202,13 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
   } else {
     for (std::size_t box = 0; box < listing::kPic18Listings.size(); ++box) {
       BuildListing(listing::kPic18Listings[box], in, slots, out[box]);
+    }
+  }
+  if (tokens.syntax != ListingSyntax::Tokens) {
+    const bool pic18 = in.device != nullptr ? in.device->series == devices::Series::Pic18
+                                            : in.series == Series::Pic18;
+    for (std::string& text : out) {
+      RenderListingSyntax(tokens.syntax, pic18, text, scratch);
     }
   }
   return true;

@@ -496,7 +496,8 @@ constexpr std::array<ActionOption, 38> kActions = {{
      "(cbDevice)",
      ChooseDevice},
     {"--lang", "NAME",
-     "choose mikroBasic, mikroC or microPascal in the \"Language\" list (cbComment)",
+     "choose mikroBasic, mikroC, microPascal, XC8 or Assembler in the \"Language\" list "
+     "(cbComment)",
      [](Session& s, std::string_view arg) { return Choose(s.Form().cbComment, arg, "language"); }},
     {"--use-scaler", "on|off",
      "tick or clear \"USE ACTUAL SCALER VALUES FOR SEARCH\" (chkUseScaler)",

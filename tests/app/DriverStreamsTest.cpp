@@ -70,7 +70,7 @@ TEST(DriverStreams, TheProgramOnAFullDeviceAndAClosedDescriptor) {
   // The error line for a raw 0xFF byte holds no such byte.
   EXPECT_EQ(ShellOutput(cli + " --lang \"$(printf '\\377')\" 2>&1; echo status $?"),
             "tickwright-cli: --lang \\xff: no such entry in the language list (mikroBasic mikroC "
-            "microPascal)\nstatus 2\n");
+            "microPascal XC8 Assembler)\nstatus 2\n");
 }
 #endif
 

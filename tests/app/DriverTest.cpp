@@ -119,7 +119,7 @@ TEST(DriverJson, ListsEveryControlWithTheKeysOfItsKind) {
   }
   EXPECT_EQ(Keys(controls), names);
   EXPECT_EQ(Property(document, "opFreq(16)", "caption"), "Other");
-  EXPECT_EQ(controls["cbComment"]["items"].size(), 3u);
+  EXPECT_EQ(controls["cbComment"]["items"].size(), 5u);
   EXPECT_EQ(controls["Ts1"]["items"].at(3).get<std::string>(), "TIMER3");
 }
 

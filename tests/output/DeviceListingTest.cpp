@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,31 @@ ListingInputs InputsFor(const devices::Device& device, int timer) {
 
 // The name a register line assigns to, with a commented-out line's comment prefix taken off;
 // empty for the header, summary and comment-only lines.
-std::string AssignedName(std::string line, std::string_view comment) {
+// The assembler names them in its instructions: "bcf REG, BIT" and "movwf REG" (with ", ACCESS"
+// on the PIC18).
+std::string InstructionName(const std::string& line) {
+  std::istringstream words(line);
+  std::string op, reg, bit;
+  words >> op >> reg >> bit;
+  if (!reg.empty() && reg.back() == ',') {
+    reg.pop_back();
+  }
+  if (!bit.empty() && bit.back() == ',') {
+    bit.pop_back();
+  }
+  if (op == "bsf" || op == "bcf") {
+    return reg + "." + bit;
+  }
+  return op == "movwf" ? reg : std::string();
+}
+
+std::string AssignedName(std::string line, std::string_view comment, ListingSyntax syntax) {
+  if (syntax == ListingSyntax::Assembler) {
+    if (!line.starts_with(";")) {
+      return InstructionName(line);
+    }
+    comment = ";";  // the bits the Timer2 listing describes in comment lines
+  }
   if (line.starts_with(comment)) {
     line.erase(0, comment.size());
   }
@@ -64,18 +89,24 @@ TEST(DeviceListings, NameOnlyWhatTheIncludeFileDefines) {
         for (std::size_t at = 0; at < text.size();) {
           const std::size_t end = text.find("\r\n", at);
           ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
-          const std::string name =
-              AssignedName(text.substr(at, end - at), language.tokens.CommentPrefix);
+          const std::string name = AssignedName(
+              text.substr(at, end - at), language.tokens.CommentPrefix, language.tokens.syntax);
           at = end + 2;
           if (name.empty()) {
             continue;
           }
           ++names;
-          const std::size_t dot = name.find('.');
+          // XC8 reaches a bit as REGISTERbits.BIT.
+          std::string plain = name;
+          if (const std::size_t bits = plain.find("bits.");
+              language.tokens.syntax == ListingSyntax::Xc8 && bits != std::string::npos) {
+            plain.erase(bits, 4);
+          }
+          const std::size_t dot = plain.find('.');
           if (dot == std::string::npos) {
-            EXPECT_TRUE(device.address(name)) << name;
+            EXPECT_TRUE(device.address(plain)) << name;
           } else {
-            EXPECT_TRUE(device.hasBit(name.substr(0, dot), name.substr(dot + 1))) << name;
+            EXPECT_TRUE(device.hasBit(plain.substr(0, dot), plain.substr(dot + 1))) << name;
           }
         }
         EXPECT_GE(names, 7);

@@ -54,6 +54,5 @@ TEST(ListingAllocation, RebuildIntoUsedStringsAllocatesNothing) {
   }
 }
 
-
 }  // namespace
 }  // namespace tw::output

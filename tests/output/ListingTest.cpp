@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -368,6 +369,10 @@ TEST(Listing, LanguageChangesOnlyTheTokens) {
        {StartupInputs(), Timer2Inputs(Series::Pic18), Pic18Timer0SixteenBitInputs()}) {
     const auto generic = Build(in, markers);
     for (const LanguageEntry& language : kLanguages) {
+      // XC8 and the assembler are renderings of the mikroC form (ListingSyntaxTest).
+      if (language.tokens.syntax != ListingSyntax::Tokens) {
+        continue;
+      }
       const auto out = Build(in, language.tokens);
       for (std::size_t box = 0; box < out.size(); ++box) {
         EXPECT_TRUE(SameBytes(replaced(generic[box], language.tokens), out[box]))
@@ -375,6 +380,72 @@ TEST(Listing, LanguageChangesOnlyTheTokens) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace tw::output
+
+namespace tw::output {
+namespace {
+
+constexpr const LanguageTokens& kXc8 = kLanguages[3].tokens;
+constexpr const LanguageTokens& kAssembler = kLanguages[4].tokens;
+
+// XC8 writes the mikroC listing with each bit reached through its register's bit structure,
+// in the lines that load a bit and in the lines that describe one; nothing else changes.
+TEST(Listing, Xc8NamesEachBitThroughItsRegistersBitStructure) {
+  const std::regex bitName(R"((^|\n)(//)?([A-Z][A-Z0-9_]*)\.)");
+  for (const ListingInputs& in :
+       {StartupInputs(), Timer2Inputs(Series::Pic18), Pic18Timer0SixteenBitInputs()}) {
+    const auto mikroC = Build(in, kMikroC);
+    const auto xc8 = Build(in, kXc8);
+    for (std::size_t box = 0; box < xc8.size(); ++box) {
+      EXPECT_TRUE(SameBytes(std::regex_replace(mikroC[box], bitName, "$1$2$3bits."), xc8[box]))
+          << "box " << box;
+    }
+  }
+}
+
+TEST(Listing, AssemblerLoadsWhatTheMikroCListingAssigns) {
+  const auto pic16 = Build(StartupInputs(), kAssembler);
+  const std::vector<std::string> timer0 = {
+      "; Timer0 Registers: ",
+      "; Prescaler=1:1; TMR0 Preset=0; Freq=15,625.00Hz; Period=64,000 ns",
+      "        banksel OPTION_REG",
+      "        bcf     OPTION_REG, T0CS        ; bit 5 TMR0 Clock Source Select bit:0=Internal "
+      "Clock (CLKO) / 1=Transition on T0CKI pin",
+      "        bcf     OPTION_REG, T0SE        ; bit 4 TMR0 Source Edge Select bit: 0=low/high / "
+      "1=high/low",
+      "        bsf     OPTION_REG, PSA         ; bit 3 Prescaler Assignment bit: 0=Prescaler is "
+      "assigned to the Timer0",
+      "        bcf     OPTION_REG, PS2         ; bits 2-0  PS2:PS0: Prescaler Rate Select bits",
+      "        bcf     OPTION_REG, PS1",
+      "        bcf     OPTION_REG, PS0",
+      "        banksel TMR0",
+      "        movlw   d'0'",
+      "        movwf   TMR0                    ; preset for timer register",
+  };
+  EXPECT_EQ(Lines(pic16[0]), timer0);
+  EXPECT_EQ(pic16[3], kNotAvailable);
+
+  // The PIC18 reaches its registers through the access bank; binary and hexadecimal values in
+  // gpasm's notation; the bits the Timer2 listing describes stay comments.
+  const auto pic18 = Build(Timer2Inputs(Series::Pic18), kAssembler);
+  EXPECT_EQ(LineStartingWith(pic18[2], ";T2CON.TOUTPS3"), ";T2CON.TOUTPS3 = 0;");
+  EXPECT_EQ(LineStartingWith(pic18[2], "        movlw   b'"), "        movlw   b'00100101'");
+  EXPECT_EQ(LineStartingWith(pic18[2], "        movwf   T2CON"), "        movwf   T2CON, ACCESS");
+  EXPECT_EQ(LineStartingWith(pic18[1], "        movlw   0x"), "        movlw   0x0");
+  EXPECT_EQ(LineStartingWith(pic18[1], "        bsf     T1CON, T1CKPS0"),
+            "        bsf     T1CON, T1CKPS0, ACCESS");
+}
+
+// The listings of the timers not selected can hold a bit without a value; the assembler keeps
+// such a line as a comment instead of writing an instruction it cannot.
+TEST(Listing, AssemblerKeepsALineWithoutValueAsComment) {
+  ListingInputs in = StartupInputs();
+  in.prescalerBits = "0";
+  const auto out = Build(in, kAssembler);
+  EXPECT_EQ(LineStartingWith(out[0], ";OPTION_REG.PS1"), ";OPTION_REG.PS1  = ;");
 }
 
 }  // namespace
