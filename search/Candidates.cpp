@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chip/ChipModel.h"
 #include "core/Calculation.h"
 #include "core/NumberFormat.h"
 #include "search/SearchLimits.h"
@@ -27,11 +28,12 @@ int PrescalerRatioAt(const CandidateInputs& in, int index) {
   return 1 << (IsTimer2(in) ? 2 * index : index);
 }
 
-// The recalculation's formulas for one scaler pair and register value.
-core::CalculationResult Evaluate(const CandidateInputs& in, int prescalerRatio, int postscalerRatio,
+// The window's inputs with one scaler pair and register value.
+core::CalculatorInputs RowInputs(const CandidateInputs& in, int prescalerRatio, int postscalerRatio,
                                  long value) {
   core::CalculatorInputs calc;
-  calc.CurrentTimer = IsTimer2(in) ? 2 : 0;
+  calc.series = in.series;
+  calc.CurrentTimer = in.timer;
   calc.CounterMode = in.registerRange > 256.0 ? 1 : 0;
   calc.OscillatorHz = in.oscillatorHz;
   calc.FoscDiv4 = in.foscDiv4;
@@ -42,7 +44,13 @@ core::CalculationResult Evaluate(const CandidateInputs& in, int prescalerRatio, 
   calc.Pr2Adjust = in.pr2Adjust;
   calc.IsrTimeout = in.isrTimeout;
   calc.IsrOverhead = in.isrOverhead;
+  return calc;
+}
 
+// The recalculation's formulas for one scaler pair and register value.
+core::CalculationResult Evaluate(const CandidateInputs& in, int prescalerRatio, int postscalerRatio,
+                                 long value) {
+  const core::CalculatorInputs calc = RowInputs(in, prescalerRatio, postscalerRatio, value);
   core::CalculationResult result;
   core::ComputeClocks(calc, result);
   if (IsTimer2(in)) {
@@ -51,6 +59,17 @@ core::CalculationResult Evaluate(const CandidateInputs& in, int prescalerRatio, 
     core::ComputeOverflowCounts(calc, 1.0, 1.0, result);
   }
   return result;
+}
+
+// The chip's period for one scaler pair and register value; none when it never interrupts.
+std::optional<double> ChipPeriodAt(const CandidateInputs& in, int prescalerRatio,
+                                   int postscalerRatio, long value) {
+  const chip::ChipResult chip =
+      chip::ModelChip(RowInputs(in, prescalerRatio, postscalerRatio, value));
+  if (!chip.periodNs || !(*chip.periodNs > 0) || !std::isfinite(*chip.periodNs)) {
+    return std::nullopt;
+  }
+  return chip.periodNs;
 }
 
 // The error relative to the wanted value, from the oscillator cycles of one interrupt: the
@@ -67,9 +86,63 @@ double RelativeError(const CandidateInputs& in, double cyclesPerInterrupt) {
   return std::fabs(relative) <= kExactTolerance ? 0.0 : relative;
 }
 
+// The chip's error against the wanted value, signed as RelativeError's.
+double ChipError(const CandidateInputs& in, double periodNs) {
+  const double relative =
+      in.kind == WantedKind::Period ? periodNs / in.wanted - 1.0 : 1e9 / periodNs / in.wanted - 1.0;
+  return std::fabs(relative) <= kExactTolerance ? 0.0 : relative;
+}
+
 // NaN (a negative ISR overhead can make the count 0) sorts behind every number.
 double ErrorSize(double relative) {
   return std::isnan(relative) ? std::numeric_limits<double>::infinity() : std::fabs(relative);
+}
+
+// The register value within lowest..highest whose period on the chip comes nearest to the
+// wanted one. The chip's period runs one way with the value (up with PR2, down with a preload),
+// so a bisection finds where it passes the wanted period; of the values either side the nearer
+// wins, the smaller on a tie. A value the chip never interrupts with counts as the shortest
+// period: that is PR2 = 0, and a routine that outlasts a short period. A wanted value beyond the
+// chip's range marks the row clamped.
+long ChooseForChip(const CandidateInputs& in, Candidate& row, long lowest, long highest) {
+  const auto periodAt = [&](long v) {
+    return ChipPeriodAt(in, row.prescalerRatio, row.postscalerRatio, v).value_or(0.0);
+  };
+  const double wantedNs = in.kind == WantedKind::Period ? in.wanted : 1e9 / in.wanted;
+  const bool rising = periodAt(highest) >= periodAt(lowest);
+  // "Short": the period at v is below the wanted one. Short values come first when rising.
+  const auto shortAt = [&](long v) { return periodAt(v) < wantedNs; };
+  long lo = lowest;
+  long hi = highest;
+  // The first value on the other side of the wanted period from the range's start.
+  const bool startShort = shortAt(lowest);
+  if (shortAt(highest) == startShort) {
+    row.clamped = true;
+    const bool wantedBeyondHigh = rising == startShort;
+    return wantedBeyondHigh ? highest : lowest;
+  }
+  while (lo < hi) {
+    const long mid = lo + (hi - lo) / 2;
+    if (shortAt(mid) == startShort) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  long best = lo;
+  double bestSize = std::numeric_limits<double>::infinity();
+  for (const long v : {lo - 1, lo}) {
+    if (v < lowest || v > highest) {
+      continue;
+    }
+    const double period = periodAt(v);
+    const double size = period > 0 ? std::fabs(ChipError(in, period)) : bestSize;
+    if (size < bestSize) {
+      bestSize = size;
+      best = v;
+    }
+  }
+  return best;
 }
 
 Candidate MakeRow(const CandidateInputs& in, int prescalerIndex, int postscalerIndex) {
@@ -123,6 +196,17 @@ Candidate MakeRow(const CandidateInputs& in, int prescalerIndex, int postscalerI
       best = result;
       value = neighbour;
     }
+  }
+
+  if (in.rankByChip) {
+    row.clamped = false;
+    value = ChooseForChip(in, row, lowest, highest);
+    bestError = errorAt(value, best);
+  }
+  if (const std::optional<double> chipPeriod =
+          ChipPeriodAt(in, row.prescalerRatio, row.postscalerRatio, value)) {
+    row.chipPeriodNs = chipPeriod;
+    row.chipErrorPercent = ChipError(in, *chipPeriod) * 100.0;
   }
 
   row.registerValue = value;
@@ -194,6 +278,7 @@ CandidateTable ListCandidates(const CandidateInputs& in) {
   table.kind = in.kind;
   table.wanted = in.wanted;
   table.hasPostscaler = IsTimer2(in);
+  table.rankedByChip = in.rankByChip;
 
   if (in.wanted > 0 && std::isfinite(in.wanted) && in.prescalerListSize > 0) {
     const int postscalers = table.hasPostscaler ? kPostscalerEntries : 1;
@@ -203,17 +288,26 @@ CandidateTable ListCandidates(const CandidateInputs& in) {
         table.rows.push_back(MakeRow(in, pre, post));
       }
     }
-    std::sort(table.rows.begin(), table.rows.end(), [](const Candidate& a, const Candidate& b) {
-      const double ea = ErrorSize(a.errorPercent);
-      const double eb = ErrorSize(b.errorPercent);
-      if (ea != eb) {
-        return ea < eb;
+    const bool byChip = in.rankByChip;
+    const auto errorOf = [byChip](const Candidate& row) {
+      if (!byChip) {
+        return ErrorSize(row.errorPercent);
       }
-      if (a.prescalerRatio != b.prescalerRatio) {
-        return a.prescalerRatio < b.prescalerRatio;
-      }
-      return a.postscalerRatio < b.postscalerRatio;
-    });
+      return row.chipErrorPercent ? ErrorSize(*row.chipErrorPercent)
+                                  : std::numeric_limits<double>::infinity();
+    };
+    std::sort(table.rows.begin(), table.rows.end(),
+              [&errorOf](const Candidate& a, const Candidate& b) {
+                const double ea = errorOf(a);
+                const double eb = errorOf(b);
+                if (ea != eb) {
+                  return ea < eb;
+                }
+                if (a.prescalerRatio != b.prescalerRatio) {
+                  return a.prescalerRatio < b.prescalerRatio;
+                }
+                return a.postscalerRatio < b.postscalerRatio;
+              });
   }
   MarkSearchPick(in, table);
   return table;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Calculation.h"
 #include "search/Search.h"
 
 namespace tw::search {
@@ -21,10 +22,12 @@ struct CandidateInputs {
   double wanted = 0;  // ns for a period, Hz for a frequency (box value x unit factor)
   double oscillatorHz = 0;
   bool foscDiv4 = false;
-  int prescalerListSize = 0;     // 3 (Timer2), 4 (Timer1/3), 9 (Timer0)
-  double registerRange = 256.0;  // RegisterRange: 256 or 65536
-  int sliderMax = 255;           // current maximum of sl1
-  double isrTimeout = 0;         // cycles, as the recalculation adds them
+  int prescalerListSize = 0;                  // 3 (Timer2), 4 (Timer1/3), 9 (Timer0)
+  double registerRange = 256.0;               // RegisterRange: 256 or 65536
+  int sliderMax = 255;                        // current maximum of sl1
+  core::Series series = core::Series::Pic16;  // for the chip: the series' reference device
+  int timer = 0;                              // the selected timer, 0..3
+  double isrTimeout = 0;                      // cycles, as the recalculation adds them
   double isrOverhead = 0;
   bool tmr0Adjust = false;  // chkTMR0 ticked
   bool pr2Adjust = false;   // chkPR2 ticked
@@ -33,6 +36,9 @@ struct CandidateInputs {
   int selectedPostscaler = 0;  // list index in cbPost, 0..15
   bool useScaler = false;      // chkUseScaler ticked
   bool matchTimer = false;     // counts to a period register (LimitInputs::matchTimer)
+  // Each row's register value is the one nearest to the wanted value on the chip, rather than
+  // by the window's formulas; the rows are then sorted by the chip's error.
+  bool rankByChip = false;
 };
 
 struct Candidate {
@@ -51,12 +57,18 @@ struct Candidate {
   double errorPpm = 0;
   bool exact = false;
   bool searchPick = false;  // the scalers that SEARCH chooses for the same wanted value
+  // What the chip makes of the row: its period (none when the program never interrupts or its
+  // routine outlasts the period) and, signed like errorPercent, its error against the wanted
+  // value.
+  std::optional<double> chipPeriodNs;
+  std::optional<double> chipErrorPercent;
 };
 
 struct CandidateTable {
   WantedKind kind = WantedKind::Period;
   double wanted = 0;
   bool hasPostscaler = false;   // Timer2: the rows run through the postscalers as well
+  bool rankedByChip = false;    // the register values and the order follow the chip
   std::vector<Candidate> rows;  // smallest error first; empty for a wanted value of 0 or less
   int searchRow = -1;           // index into rows of SEARCH's pick, -1 when SEARCH refuses
   // What SEARCH itself would set: its register value leaves the ISR cycles and the adjustments
@@ -73,6 +85,9 @@ struct CandidateTable {
 // off, and 2 with the adjustment already gives the full range.
 // Rows are sorted by the size of the error, then by the finer resolution (smaller prescaler,
 // then smaller postscaler).
+// Ranked by the chip, each row's register value is instead the one whose period on the chip
+// (the reference device running the program of the listing) comes nearest to the wanted one,
+// within the same range, and the rows are sorted by the chip's error.
 CandidateTable ListCandidates(const CandidateInputs& in);
 
 // "1:N", the text of a scaler list entry.

@@ -17,6 +17,8 @@ class DialogHost {
   virtual void ShowSourceCode(SourceLanguage language) = 0;
   // "All candidates...": every scaler setting for the wanted value of the search boxes, modal.
   virtual void ShowCandidates() {}
+  // "Program...": the whole program of the listing, in assembler or XC8, to copy or save.
+  virtual void ShowProgram() {}
 };
 
 }  // namespace tw::ui

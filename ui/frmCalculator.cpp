@@ -77,6 +77,8 @@ void frmCalculator::CreateControls() {
   chkPR2.SetEnabled(false);
 
   cmdSearch.SetDefault(true);
+  cmdProgram.SetToolTip("The whole program for this timer, in assembler or XC8");
+  cmdChipRemedy.SetVisible(false);
   txtSearchInt.SetToolTip("Only valid numbers");
   txtSearchFreq.SetToolTip("Only valid numbers");
 
@@ -169,6 +171,11 @@ void frmCalculator::CreateControls() {
   // The closer candidate's line lies under the search boxes.
   controls_.insert(std::find(controls_.begin(), controls_.end(), &FrLanguage),
                    {&lblCloser, &cmdApplyCloser});
+  // The chip line lies under the interrupt period, "Program..." under "All candidates...".
+  controls_.insert(
+      std::find(controls_.begin(), controls_.end(), &FrMinMax),
+      {&frChip, &lblChipPeriod, &lblChipUnit, &lblChipError, &lblChipCauses, &cmdChipRemedy});
+  controls_.insert(std::find(controls_.begin(), controls_.end(), &txtSearchInt), &cmdProgram);
   for (std::size_t i = 0; i < txtTimer.size(); ++i) {
     controls_.push_back(&txtTimer[i]);
   }
@@ -224,6 +231,8 @@ void frmCalculator::WireHandlers() {
   cmdSearch.OnClick = [this] { cmdSearch_Click(); };
   cmdCandidates.OnClick = [this] { cmdCandidates_Click(); };
   cmdApplyCloser.OnClick = [this] { cmdApplyCloser_Click(); };
+  cmdProgram.OnClick = [this] { cmdProgram_Click(); };
+  cmdChipRemedy.OnClick = [this] { cmdChipRemedy_Click(); };
   txtSearchInt.OnChange = [this] { txtSearchInt_Change(); };
   txtSearchFreq.OnChange = [this] { txtSearchFreq_Change(); };
   cbComment.OnClick = [this] { cbComment_Click(); };

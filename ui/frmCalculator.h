@@ -10,6 +10,7 @@
 //   frmCalculator_preload.cpp    preload controls, adjustments, ISR cycles, per-timer memory
 //   frmCalculator_search.cpp     search boxes and the two searches
 //   frmCalculator_candidates.cpp every candidate of the search, and applying one
+//   frmCalculator_chip.cpp       the chip line, its remedy and the program of the listing
 //   frmCalculator_listing.cpp    TextOutput and the listing language
 
 #include <array>
@@ -19,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "chip/ChipModel.h"
 #include "core/Calculation.h"
 #include "devices/Devices.h"
 #include "output/Listing.h"
+#include "output/Program.h"
 #include "search/Candidates.h"
 #include "search/SearchLimits.h"
 #include "timers/TimerSettingsMemory.h"
@@ -48,6 +51,9 @@ class ControlArray {
  private:
   std::vector<std::unique_ptr<T>> items_;
 };
+
+// The number a box that always holds one shows; an empty or unreadable text counts 0.
+double NumberInBox(const TextBox& box);
 
 class frmCalculator {
  public:
@@ -163,6 +169,15 @@ class frmCalculator {
   Label lblHz{"lblHz", "0"};
   CommandButton btnHertz{"btnHertz", "Hz"};
 
+  // The chip line: the period the chip makes with the program of the listing, beside the
+  // window's own, why the two differ, and the control that mends it where one does.
+  Frame frChip{"frChip", "On the chip"};
+  Label lblChipPeriod{"lblChipPeriod", "0"};
+  Label lblChipUnit{"lblChipUnit", "ns"};
+  Label lblChipError{"lblChipError", ""};
+  Label lblChipCauses{"lblChipCauses", ""};
+  CommandButton cmdChipRemedy{"cmdChipRemedy", ""};
+
   // Fourth band
   Frame FrMinMax{"FrMinMax", "Search Limits"};
   Label lblMin{"lblMin", "0"};
@@ -181,6 +196,7 @@ class frmCalculator {
   TextBox txtSearchFreq{"txtSearchFreq", "0"};
   CommandButton btnSearchHertz{"btnSearchHertz", "Hz"};
   CommandButton cmdCandidates{"cmdCandidates", "All candidates..."};
+  CommandButton cmdProgram{"cmdProgram", "Program..."};
   // After a search without an exact result: the closer (or exact) row of every candidate, in
   // one line, with a button that applies it. Hidden otherwise.
   Label lblCloser{"lblCloser", ""};
@@ -295,7 +311,7 @@ class frmCalculator {
   std::string CandidatesHeading() const;
   struct CandidateTexts {
     std::string prescaler, postscaler, decimal, hex, period, frequency, errorPercent, errorPpm,
-        note;
+        chipPeriod, chipErrorPercent, note;
   };
   CandidateTexts ShowCandidate(const search::CandidateTable& table, std::size_t row) const;
   // After SEARCH gave an inexact result and its message was answered: when the candidates hold
@@ -303,6 +319,21 @@ class frmCalculator {
   // lblCloser and offers it on cmdApplyCloser. Any later recalculation withdraws the offer.
   void OfferCloserCandidate();
   void cmdApplyCloser_Click();
+
+  // The ranking of the candidates dialog, which is built afresh for every showing: by the
+  // window's period (unticked) or by the chip's.
+  CheckBox chkRankByChip{"chkRankByChip", "Rank by the chip"};
+
+  // the chip line
+  void ShowChip();
+  void cmdChipRemedy_Click();
+  void cmdProgram_Click();
+  // What the chip line shows, in numbers, as of the last recalculation.
+  const chip::ChipResult& Chip() const { return chip_; }
+  // The chip line as words, one line each: the period and its difference, then the causes.
+  std::vector<std::string> ChipLines() const;
+  // The whole program for the selected timer and settings, LF line ends.
+  std::string ProgramText(output::ProgramLanguage language) const;
 
   // listing language
   void ApplyLanguage();
@@ -319,6 +350,10 @@ class frmCalculator {
   MessageAnswer Message(std::string_view text, MessageIcon icon,
                         MessageButtons buttons = MessageButtons::Ok);
   core::Series SelectedSeries() const;
+  // The inputs as the last recalculation read them, for the chip model.
+  core::CalculatorInputs ChipInputs() const;
+  // The first cause's mend that a control of the window makes, if any.
+  const chip::Remedy* ChipRemedy() const;
   search::LimitInputs CurrentLimitInputs() const;
   // The selected timer counts to its period register (Timer2) rather than to overflow.
   bool CountsToMatch() const;
@@ -346,6 +381,7 @@ class frmCalculator {
   void WithdrawCloserCandidate();
   core::CalculationResult result_;
   core::CalculatorInputs inputs_;
+  chip::ChipResult chip_;
   search::SearchLimits limits_;
   timers::TimerSettingsMemory memory_;
   // Two sets of listing inputs, taken in turn: the one the listings were last built from and

@@ -17,12 +17,6 @@ double SearchBoxNumber(const TextBox& box) {
   return core::ParseNumber(box.Text()).value_or(0);
 }
 
-// A box that always holds a number, read as the recalculation reads it.
-double NumberInBox(const TextBox& box) {
-  const std::optional<double> number = core::ParseNumber(box.Text());
-  return number ? *number : core::LeadingNumber(box.Text());
-}
-
 bool Wanted(const TextBox& box) {
   // The same text comparison as SEARCH's: "0.0" is something to look for.
   return box.Text() != "0";
@@ -80,6 +74,9 @@ std::optional<search::CandidateInputs> frmCalculator::CurrentCandidateInputs() c
   in.selectedPrescaler = cbPre.ListIndex() < 0 ? 0 : cbPre.ListIndex();
   in.selectedPostscaler = cbPost.ListIndex() < 0 ? 0 : cbPost.ListIndex();
   in.useScaler = chkUseScaler.Checked();
+  in.series = SelectedSeries();
+  in.timer = CurrentTimer_;
+  in.rankByChip = chkRankByChip.Checked();
   return in;
 }
 
@@ -132,6 +129,16 @@ frmCalculator::CandidateTexts frmCalculator::ShowCandidate(const search::Candida
       core::FormatPattern(candidate.frequencyHz / values_.FrequencyDivisor, kFrequencyPattern);
   texts.errorPercent = ErrorText(candidate.errorPercent, candidate.exact, "#,##0.0000");
   texts.errorPpm = ErrorText(candidate.errorPpm, candidate.exact, "#,##0.0");
+  if (candidate.chipPeriodNs) {
+    texts.chipPeriod =
+        core::FormatPattern(*candidate.chipPeriodNs / values_.TimeDivisor, PeriodPattern());
+  } else {
+    texts.chipPeriod = "none";
+  }
+  if (candidate.chipErrorPercent) {
+    texts.chipErrorPercent =
+        ErrorText(*candidate.chipErrorPercent, *candidate.chipErrorPercent == 0, "#,##0.0000");
+  }
 
   if (candidate.searchPick) {
     texts.note = "SEARCH";

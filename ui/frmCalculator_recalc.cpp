@@ -30,13 +30,12 @@ std::string ResultNumberText(double value) {
   return std::isfinite(value) ? core::NumberText(value) : "---";
 }
 
-// A box that always holds a number; an empty or unreadable text counts 0.
+}  // namespace
+
 double NumberInBox(const TextBox& box) {
   const std::optional<double> number = core::ParseNumber(box.Text());
   return number ? *number : core::LeadingNumber(box.Text());
 }
-
-}  // namespace
 
 void frmCalculator::ReadScalers() {
   const double prescaler = RatioOfEntry(cbPre.Text());
@@ -162,6 +161,7 @@ void frmCalculator::Recalculate() {
 
   inputs_ = in;
   TextOutput();
+  ShowChip();
 }
 
 }  // namespace tw::ui

@@ -148,6 +148,8 @@ void frmCalculator::opPIC16_Click() {
   }
   opMode[0].SetValue(true);
   TextOutput();
+  // The series decides the device the program is for.
+  ShowChip();
 }
 
 void frmCalculator::opPIC18_Click() {
@@ -158,6 +160,7 @@ void frmCalculator::opPIC18_Click() {
   opPIC16.SetBold(false);
   lblWDT.SetVisible(false);
   TextOutput();
+  ShowChip();
 }
 
 void frmCalculator::SelectSeries(OptionButton& wanted) {

@@ -367,7 +367,7 @@ std::string ChooseDevice(Session& s, std::string_view name) {
   return {};
 }
 
-constexpr std::array<ActionOption, 38> kActions = {{
+constexpr std::array<ActionOption, 40> kActions = {{
     {"--preset", "N|CAPTION",
      "click an oscillator preset by its number or caption, listed below (opFreq(N))",
      [](Session& s, std::string_view arg) {
@@ -536,6 +536,12 @@ constexpr std::array<ActionOption, 38> kActions = {{
     {"--apply-closer", "",
      "click Apply beside the closer setting that an inexact search offers (cmdApplyCloser)",
      [](Session& s, std::string_view) { return Click(s.Form().cmdApplyCloser); }},
+    {"--rank-by-chip", "on|off",
+     "tick or clear \"Rank by the chip\" of \"All candidates...\", which --candidates and "
+     "--apply-candidate follow (chkRankByChip)",
+     [](Session& s, std::string_view arg) { return SetCheck(s.Form().chkRankByChip, arg); }},
+    {"--chip-remedy", "", "click the mend button of the chip line (cmdChipRemedy)",
+     [](Session& s, std::string_view) { return Click(s.Form().cmdChipRemedy); }},
     {"--reset", "", "click \"Reset values\" and answer OK (cmdResetData)",
      [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Ok); }},
     {"--reset-cancel", "", "click \"Reset values\" and answer Cancel (cmdResetData)",

@@ -91,13 +91,16 @@ std::string BuildCandidatesText(const Session& session) {
       {"Frequency (" + form.btnHertz.Caption() + ")", true, {}},
       {"Error %", true, {}},
       {"ppm", true, {}},
+      {"Chip (" + form.btnInterrupt.Caption() + ")", true, {}},
+      {"Chip error %", true, {}},
       {"Note", false, {}},
   };
   for (std::size_t i = 0; i < table->rows.size(); ++i) {
     frmCalculator::CandidateTexts texts = form.ShowCandidate(*table, i);
-    const std::array<std::string*, 9> cells = {
-        &texts.prescaler, &texts.postscaler,   &texts.decimal,  &texts.hex, &texts.period,
-        &texts.frequency, &texts.errorPercent, &texts.errorPpm, &texts.note};
+    const std::array<std::string*, 11> cells = {
+        &texts.prescaler,  &texts.postscaler,       &texts.decimal,      &texts.hex,
+        &texts.period,     &texts.frequency,        &texts.errorPercent, &texts.errorPpm,
+        &texts.chipPeriod, &texts.chipErrorPercent, &texts.note};
     columns[0].cells.push_back(std::to_string(i + 1));
     for (std::size_t c = 0; c < cells.size(); ++c) {
       columns[c + 1].cells.push_back(std::move(*cells[c]));
@@ -130,6 +133,8 @@ Json CandidatesJson(const Session& session) {
     json["frequencyHz"] = row.frequencyHz;
     json["errorPercent"] = row.errorPercent;
     json["errorPpm"] = row.errorPpm;
+    json["chipPeriodNs"] = row.chipPeriodNs ? Json(*row.chipPeriodNs) : Json(nullptr);
+    json["chipErrorPercent"] = row.chipErrorPercent ? Json(*row.chipErrorPercent) : Json(nullptr);
     json["exact"] = row.exact;
     json["clamped"] = row.clamped;
     json["search"] = row.searchPick;

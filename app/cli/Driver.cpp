@@ -26,7 +26,7 @@ namespace {
 constexpr std::string_view kProgram = "tickwright-cli";
 
 // The options that choose what is printed, or print without running the window.
-enum class OutputOption { Json, Listing, Candidates, Devices, Program, Help, Version };
+enum class OutputOption { Json, Listing, Candidates, Devices, Program, Chip, Help, Version };
 
 struct OutputOptionSpec {
   std::string_view name;
@@ -35,7 +35,7 @@ struct OutputOptionSpec {
   OutputOption option;
 };
 
-constexpr std::array<OutputOptionSpec, 7> kOutputOptions = {{
+constexpr std::array<OutputOptionSpec, 8> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
@@ -52,11 +52,15 @@ constexpr std::array<OutputOptionSpec, 7> kOutputOptions = {{
      "print the whole program for the selected timer on the series' reference device "
      "(PIC16F877A, PIC18F4520), in assembler for gpasm or in XC8 C",
      OutputOption::Program},
+    {"--chip", "",
+     "print the chip line as the window shows it: the chip's period and its difference, the "
+     "causes, the mend's button",
+     OutputOption::Chip},
     {"--help", "", "print this help and exit", OutputOption::Help},
     {"--version", "", "print the version and exit", OutputOption::Version},
 }};
 
-enum class OutputForm { Report, Json, Listing, Program };
+enum class OutputForm { Report, Json, Listing, Program, Chip };
 
 struct Output {
   OutputForm form = OutputForm::Report;
@@ -139,7 +143,7 @@ std::string UsageText() {
   out += "Usage: ";
   out += kProgram;
   out +=
-      " [ACTION...] [--json | --listing [N] | --program asm|xc8]\n"
+      " [ACTION...] [--json | --listing [N] | --program asm|xc8 | --chip]\n"
       "\n"
       "Runs the main window of Tickwright without showing it: starts as the program starts,\n"
       "performs the actions in the order given, each as a user would on the window, and prints\n"
@@ -235,6 +239,23 @@ Session& Started(std::optional<Session>& session) {
   return *session;
 }
 
+// The option that chose an output form other than the report.
+std::string FormName(OutputForm form) {
+  switch (form) {
+    case OutputForm::Json:
+      return "--json";
+    case OutputForm::Listing:
+      return "--listing";
+    case OutputForm::Program:
+      return "--program";
+    case OutputForm::Chip:
+      return "--chip";
+    case OutputForm::Report:
+      break;
+  }
+  return "the report";
+}
+
 // An output option: an Outcome when the run ends with it, std::nullopt to read on.
 std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::string_view token,
                                         const Token& parts, CommandLine& line, Output& output) {
@@ -242,11 +263,8 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     const std::optional<std::string_view> argument =
         parts.inlineArgument ? parts.inlineArgument : line.TakeIfNoOption();
     const std::string what = argument ? "--listing " + ShownArgument(*argument) : "--listing";
-    if (output.form == OutputForm::Json) {
-      return Outcome::Failed(what, "cannot be combined with --json");
-    }
-    if (output.form == OutputForm::Program) {
-      return Outcome::Failed(what, "cannot be combined with --program");
+    if (output.form != OutputForm::Report && output.form != OutputForm::Listing) {
+      return Outcome::Failed(what, "cannot be combined with " + FormName(output.form));
     }
     if (output.candidates) {
       return Outcome::Failed(what, "cannot be combined with --candidates");
@@ -296,22 +314,26 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     case OutputOption::Version:
       return Outcome::Printed(std::string(kProgram) + " " + build::kVersion + "\n");
     case OutputOption::Json:
-      if (output.form == OutputForm::Listing) {
-        return Outcome::Failed("--json", "cannot be combined with --listing");
-      }
-      if (output.form == OutputForm::Program) {
-        return Outcome::Failed("--json", "cannot be combined with --program");
+      if (output.form != OutputForm::Report && output.form != OutputForm::Json) {
+        return Outcome::Failed("--json", "cannot be combined with " + FormName(output.form));
       }
       output.form = OutputForm::Json;
       return std::nullopt;
     case OutputOption::Candidates:
-      if (output.form == OutputForm::Program) {
-        return Outcome::Failed("--candidates", "cannot be combined with --program");
-      }
-      if (output.form == OutputForm::Listing) {
-        return Outcome::Failed("--candidates", "cannot be combined with --listing");
+      if (output.form == OutputForm::Listing || output.form == OutputForm::Program ||
+          output.form == OutputForm::Chip) {
+        return Outcome::Failed("--candidates", "cannot be combined with " + FormName(output.form));
       }
       output.candidates = true;
+      return std::nullopt;
+    case OutputOption::Chip:
+      if (output.form != OutputForm::Report && output.form != OutputForm::Chip) {
+        return Outcome::Failed("--chip", "cannot be combined with " + FormName(output.form));
+      }
+      if (output.candidates) {
+        return Outcome::Failed("--chip", "cannot be combined with --candidates");
+      }
+      output.form = OutputForm::Chip;
       return std::nullopt;
     case OutputOption::Listing:
     case OutputOption::Program:
@@ -417,6 +439,8 @@ std::string Printed(const Session& session, const Output& output) {
       return output.candidates ? BuildCandidatesText(session) : BuildReport(session);
     case OutputForm::Json:
       return BuildJson(session, output.candidates);
+    case OutputForm::Chip:
+      return BuildChipText(session);
     case OutputForm::Listing: {
       const int box = output.listingBox >= 0 ? output.listingBox : VisibleListingBox(session);
       return session.Form().txtTimer[static_cast<std::size_t>(box)].Text();

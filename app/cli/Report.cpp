@@ -85,6 +85,14 @@ void AppendResult(std::string& out, const frmCalculator& form) {
   AppendRow(out, "", form.lblTicks2Int.Caption(), counts);
 }
 
+// The chip line as the window shows it: the period and its difference, the causes, the mend.
+void AppendChip(std::string& out, const frmCalculator& form) {
+  for (const std::string& line : form.ChipLines()) {
+    out += line;
+    out += '\n';
+  }
+}
+
 void AppendValues(std::string& out, const frmCalculator& form) {
   const auto pair = [](const ui::TextBox& high, const ui::TextBox& low) {
     return "TMRH " + high.Text() + "  TMRL " + low.Text();
@@ -214,7 +222,30 @@ Json ControlJson(const Control& control) {
   return json;
 }
 
+// What the chip makes of the program, as of the last recalculation.
+Json ChipJson(const frmCalculator& form) {
+  const chip::ChipResult& chip = form.Chip();
+  const auto optional = [](const auto& value) { return value ? Json(*value) : Json(nullptr); };
+  Json json = Json::object();
+  json["device"] = chip.device;
+  json["clock"] = chip::ClockName(chip.clock);
+  json["interrupts"] = chip.interrupts;
+  json["cycles"] = optional(chip.cycles);
+  json["periodNs"] = optional(chip.periodNs);
+  json["shownPeriodNs"] = chip.shownPeriodNs;
+  json["errorPercent"] = optional(chip.errorPercent);
+  json["causes"] = chip.Codes();
+  json["text"] = chip.text;
+  return json;
+}
+
 }  // namespace
+
+std::string BuildChipText(const Session& session) {
+  std::string out;
+  AppendChip(out, session.Form());
+  return out;
+}
 
 int VisibleListingBox(const Session& session) {
   const frmCalculator& form = session.Form();
@@ -231,6 +262,7 @@ std::string BuildReport(const Session& session) {
   std::string out;
   out.reserve(8192);
   AppendResult(out, form);
+  AppendChip(out, form);
   AppendValues(out, form);
   AppendLimits(out, form);
   out += '\n';
@@ -262,6 +294,7 @@ Json StateJson(const Session& session, bool candidates) {
     messages.push_back(
         {{"icon", ui::IconName(shown.icon)}, {"title", shown.title}, {"text", shown.text}});
   }
+  document["chip"] = ChipJson(session.Form());
   if (candidates) {
     document["candidates"] = CandidatesJson(session);
   }

@@ -44,13 +44,13 @@ TEST(DriverCandidates, PrintsAnAlignedTableInTheUnitsOfTheWindow) {
   EXPECT_EQ(lines[0], "Candidates for 1000000 ns");
   EXPECT_EQ(lines[1],
             "   #  Prescaler  Postscaler  Register  Hex  Period (ns)  Frequency (Hz)   Error %"
-            "         ppm  Note");
+            "         ppm  Chip (ns)  Chip error %  Note");
   EXPECT_EQ(lines[2],
             "   1  1:4        1:5              250   FA    1,000,000        1,000.00         0"
-            "           0  SEARCH");
+            "           0  1,004,000       +0.4000  SEARCH");
   EXPECT_EQ(lines[3],
             "   2  1:4        1:10             125   7D    1,000,000        1,000.00         0"
-            "           0");
+            "           0  1,008,000       +0.8000");
   // Every line is as wide as its columns, none ends in a blank.
   for (const std::string& line : lines) {
     EXPECT_NE(line.back(), ' ') << line;
@@ -80,10 +80,10 @@ TEST(DriverCandidates, BeyondTheRangeNamesSearchsRefusalAndTheLimits) {
             "counter in loop!");
   EXPECT_EQ(lines[2],
             "  #  Prescaler  Register  Hex  Period (ms)  Frequency (kHz)   Error %         ppm  "
-            "Note");
+            "Chip (ms)  Chip error %  Note");
   EXPECT_EQ(lines[3],
             "  1  1:256             0    0       65.536          0.01526  -34.4640  -344,640.0  "
-            "at limit");
+            "   65.545      -34.4550  at limit");
 }
 
 TEST(DriverCandidates, WithoutAWantedValueSaysWhatToType) {
@@ -93,7 +93,7 @@ TEST(DriverCandidates, WithoutAWantedValueSaysWhatToType) {
 
   Json document = RunJson({"--candidates"});
   EXPECT_EQ(Keys(document),
-            (std::vector<std::string>{"controls", "device", "messages", "candidates"}));
+            (std::vector<std::string>{"controls", "device", "messages", "chip", "candidates"}));
   EXPECT_TRUE(document["candidates"].is_array());
   EXPECT_TRUE(document["candidates"].empty());
 }
@@ -101,14 +101,14 @@ TEST(DriverCandidates, WithoutAWantedValueSaysWhatToType) {
 TEST(DriverCandidates, JsonHasTheRowsWithTheirNumbersUnformatted) {
   Json document = RunJson(With(kTimer2OneMs, {"--candidates"}));
   EXPECT_EQ(Keys(document),
-            (std::vector<std::string>{"controls", "device", "messages", "candidates"}));
+            (std::vector<std::string>{"controls", "device", "messages", "chip", "candidates"}));
   Json& rows = document["candidates"];
   ASSERT_EQ(rows.size(), 48u);
   Json& best = rows[0];
-  EXPECT_EQ(Keys(best),
-            (std::vector<std::string>{"row", "prescaler", "postscaler", "registerValue",
-                                      "registerHex", "periodNs", "frequencyHz", "errorPercent",
-                                      "errorPpm", "exact", "clamped", "search"}));
+  EXPECT_EQ(Keys(best), (std::vector<std::string>{
+                            "row", "prescaler", "postscaler", "registerValue", "registerHex",
+                            "periodNs", "frequencyHz", "errorPercent", "errorPpm", "chipPeriodNs",
+                            "chipErrorPercent", "exact", "clamped", "search"}));
   EXPECT_EQ(best["row"].get<double>(), 1);
   EXPECT_EQ(best["prescaler"].get<std::string>(), "1:4");
   EXPECT_EQ(best["postscaler"].get<std::string>(), "1:5");

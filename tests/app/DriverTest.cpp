@@ -105,7 +105,7 @@ TEST(DriverJson, ListsEveryControlWithTheKeysOfItsKind) {
   };
   const Session session;
   Json document = RunJson({});
-  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "device", "messages"}));
+  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "device", "messages", "chip"}));
   Json& controls = document["controls"];
   std::vector<std::string> names;
   for (const ui::Control* control : session.Form().Controls()) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "SearchFixture.h"
+#include "chip/ChipModel.h"
 #include "search/Candidates.h"
 #include "search/Search.h"
 
@@ -443,6 +445,120 @@ TEST(Candidates, FrequencyOutsideTheLimitsLeavesNoMark) {
     EXPECT_TRUE(row.clamped);
     EXPECT_GT(row.errorPercent, -100.0);
     EXPECT_LT(row.errorPercent, 0.0);
+  }
+}
+
+// ---- the chip's columns and the ranking by the chip ----
+
+// The inputs with the timer number the chip model needs (the shapes only tell the lists apart).
+CandidateInputs OnChip(CandidateInputs in, int timer, bool rank) {
+  in.timer = timer;
+  in.rankByChip = rank;
+  return in;
+}
+
+TEST(CandidatesOnTheChip, EveryRowCarriesTheChipsPeriodAndError) {
+  const CandidateTable table =
+      ListCandidates(OnChip(PeriodAt({20e6, true, kTimer2}, 1e6), 2, false));
+  const Candidate& best = RowOf(table, 1, 4);  // 1:4, 1:5, PR2 250: the chip counts 251
+  EXPECT_EQ(best.registerValue, 250);
+  ASSERT_TRUE(best.chipPeriodNs.has_value());
+  EXPECT_DOUBLE_EQ(*best.chipPeriodNs, 251 * 4 * 5 * 200.0);
+  EXPECT_NEAR(*best.chipErrorPercent, 0.4, 1e-9);
+  EXPECT_FALSE(table.rankedByChip);
+  for (const Candidate& row : table.rows) {
+    EXPECT_TRUE(row.chipPeriodNs.has_value()) << row.prescalerRatio << " " << row.postscalerRatio;
+  }
+}
+
+TEST(CandidatesOnTheChip, RankingByTheChipChoosesTheValueTheChipNeeds) {
+  const struct {
+    const char* name;
+    CandidateInputs in;
+    int prescalerIndex, postscalerIndex;
+    long registerValue;
+    double chipErrorPercent;  // of that row
+    bool clamped;
+  } cases[] = {
+      // Timer2 counts PR2 + 1: 250 counts of 20 cycles are PR2 = 249.
+      {"Timer2 1 ms at 20 MHz", OnChip(PeriodAt({20e6, true, kTimer2}, 1e6), 2, true), 1, 4, 249, 0,
+       false},
+      {"Timer2 1 kHz at 20 MHz",
+       OnChip(InputsFor({20e6, true, kTimer2}, WantedKind::Frequency, 1000), 2, true), 1, 4, 249, 0,
+       false},
+      // The reload clears the 1:4 prescaler: the chip makes 997, 1001 or 1005 cycles, never
+      // 1000, and 1001 (preload 6) is the nearest.
+      {"Timer0 1 ms at 4 MHz, 1:4", OnChip(PeriodAt({4e6, true, kTimer0x8}, 1e6), 0, true), 2, 0, 6,
+       0.1, false},
+      // 100 ms is beyond Timer0 at 4 MHz: every row stops at the longest the chip makes.
+      {"Timer0 beyond its range", OnChip(PeriodAt({4e6, true, kTimer0x8}, 1e8), 0, true), 8, 0, 0,
+       (65545.0 * 1000 / 1e8 - 1) * 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CandidateTable table = ListCandidates(c.in);
+    EXPECT_TRUE(table.rankedByChip);
+    const Candidate& row = RowOf(table, c.prescalerIndex, c.postscalerIndex);
+    EXPECT_EQ(row.registerValue, c.registerValue);
+    ASSERT_TRUE(row.chipErrorPercent.has_value());
+    EXPECT_NEAR(*row.chipErrorPercent, c.chipErrorPercent, 1e-9);
+    EXPECT_EQ(row.clamped, c.clamped);
+    // The window's own columns are those of the value chosen.
+    const CandidateTable byWindow = ListCandidates(OnChip(c.in, c.in.timer, false));
+    const Candidate& windowRow = RowOf(byWindow, c.prescalerIndex, c.postscalerIndex);
+    if (windowRow.registerValue == row.registerValue) {
+      EXPECT_DOUBLE_EQ(windowRow.periodNs, row.periodNs);
+    }
+    // Sorted by the chip's error.
+    for (std::size_t i = 1; i < table.rows.size(); ++i) {
+      EXPECT_LE(std::fabs(table.rows[i - 1].chipErrorPercent.value_or(INFINITY)),
+                std::fabs(table.rows[i].chipErrorPercent.value_or(INFINITY)));
+    }
+  }
+}
+
+TEST(CandidatesOnTheChip, NoValueOfARowComesNearerOnTheChip) {
+  // The bisection against every value of every row, for Timer2 (PR2 = 0 switches it off) and
+  // Timer0 (the reload's latency), with ISR cycles that lengthen nothing on the chip.
+  const struct {
+    const char* name;
+    CandidateInputs in;
+  } cases[] = {
+      {"Timer2", OnChip(PeriodAt({8e6, true, kTimer2}, 123456), 2, true)},
+      {"Timer0", OnChip(PeriodAt({4e6, true, kTimer0x8}, 777777), 0, true)},
+      {"Timer0 with ISR cycles",
+       [] {
+         CandidateInputs in = OnChip(PeriodAt({4e6, true, kTimer0x8}, 50000), 0, true);
+         in.isrOverhead = 20;
+         return in;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CandidateTable table = ListCandidates(c.in);
+    for (const Candidate& row : table.rows) {
+      double nearest = INFINITY;
+      for (long v = 0; v <= c.in.sliderMax; ++v) {
+        core::CalculatorInputs calc;
+        calc.series = c.in.series;
+        calc.CurrentTimer = c.in.timer;
+        calc.CounterMode = c.in.registerRange > 256 ? 1 : 0;
+        calc.OscillatorHz = c.in.oscillatorHz;
+        calc.FoscDiv4 = c.in.foscDiv4;
+        calc.PrescalerRatio = row.prescalerRatio;
+        calc.PostscalerRatio = row.postscalerRatio;
+        calc.Preload = v;
+        calc.IsrOverhead = c.in.isrOverhead;
+        const chip::ChipResult chip = chip::ModelChip(calc);
+        if (chip.periodNs) {
+          nearest = std::min(nearest, std::fabs(*chip.periodNs / c.in.wanted - 1) * 100);
+        }
+      }
+      ASSERT_TRUE(row.chipErrorPercent.has_value()) << row.prescalerRatio;
+      EXPECT_NEAR(std::fabs(*row.chipErrorPercent), nearest, 1e-9)
+          << "1:" << row.prescalerRatio << " 1:" << row.postscalerRatio << " at "
+          << row.registerValue;
+    }
   }
 }
 

@@ -312,7 +312,8 @@ TEST(CandidatesButton, SitsInTheSearchFrameAndAsksForTheDialog) {
   ASSERT_NE(at, controls.end());
   // Beside "SEARCH", as the window shows it and the Tab key reaches it.
   EXPECT_EQ(*(at - 1), &form.cmdSearch);
-  EXPECT_EQ(*(at + 1), &form.txtSearchInt);
+  EXPECT_EQ(*(at + 1), &form.cmdProgram);
+  EXPECT_EQ(*(at + 2), &form.txtSearchInt);
 
   // With both boxes at "0" the dialog still opens: it says what to type.
   EXPECT_TRUE(form.cmdCandidates.UserClick());

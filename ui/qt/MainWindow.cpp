@@ -33,7 +33,7 @@ namespace {
 
 // The size the window opens with when the screen has room for it: the listing gets what the
 // bands above leave of it.
-constexpr QSize kPreferredSize{1000, 700};
+constexpr QSize kPreferredSize{1000, 728};
 
 QString ToQt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -198,7 +198,8 @@ MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent
   auto* block = new QVBoxLayout(bandBlock_);
   block->setContentsMargins(0, 0, 0, 0);
   block->setSpacing(bands->spacing());
-  for (QLayout* band : {TopBand(), PreloadBand(), CyclesBand(), SearchBand(), ValuesBand()}) {
+  for (QLayout* band :
+       {TopBand(), PreloadBand(), CyclesBand(), ChipBand(), SearchBand(), ValuesBand()}) {
     block->addLayout(band);
   }
   bands->addWidget(bandBlock_, 0, Qt::AlignHCenter);
@@ -473,6 +474,49 @@ QLayout* MainWindow::CyclesBand() {
   return band;
 }
 
+// The chip's period right under the window's, over the whole width: the figure and its
+// difference, the causes in words (three lines; the tool tip holds them all when they run
+// longer) and the button that mends them.
+QLayout* MainWindow::ChipBand() {
+  auto* band = new QHBoxLayout;
+  CaptionFrame* chip = NewFrame(form_.frChip);
+  chip->setTitleTint(Tint::Caption);
+  auto* row = FrameLayout<QHBoxLayout>(chip);
+  row->setContentsMargins(6, 2, 6, 2);
+  auto* figures = new QGridLayout;
+  figures->setSpacing(2);
+  QLabel* period = NewLabel(form_.lblChipPeriod, fonts_.preload);
+  period->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  MakeRoomFor(*period, {"8,888,888,888.88", "no interrupt", "interrupts lost"});
+  figures->addWidget(period, 0, 0);
+  QLabel* unit = NewLabel(form_.lblChipUnit, fonts_.base);
+  MakeRoomFor(*unit, {"ms", "\u00b5s"});
+  KeepPlaceWhenHidden(*unit);
+  figures->addWidget(unit, 0, 1);
+  QFont bold = fonts_.base;
+  bold.setBold(true);
+  QLabel* difference = NewLabel(form_.lblChipError, bold);
+  difference->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  MakeRoomFor(*difference, {"+8,888.00 %", "-88.00002 %"});
+  figures->addWidget(difference, 1, 0);
+  row->addLayout(figures);
+  row->addSpacing(8);
+  QLabel* causes = NewLabel(form_.lblChipCauses, fonts_.base);
+  causes->setWordWrap(true);
+  causes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  causes->setFixedHeight(3 * QFontMetrics(fonts_.base).lineSpacing() + 2);
+  causes->setMinimumWidth(200);
+  causes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  row->addWidget(causes, 1);
+  QPushButton* remedy = NewButton(form_.cmdChipRemedy, fonts_.base);
+  FitButtonTo(*remedy, {"Tick Fosc/4", "Tick PR2 Adjust", "Clear TMR0 Adjust",
+                        "Clear the ISR cycles", "Set PR2 to 1"});
+  KeepPlaceWhenHidden(*remedy);
+  row->addWidget(remedy);
+  band->addWidget(chip);
+  return band;
+}
+
 QLayout* MainWindow::SearchBand() {
   auto* band = new QHBoxLayout;
 
@@ -515,9 +559,13 @@ QLayout* MainWindow::SearchBand() {
   CaptionFrame* search = NewFrame(form_.frSearch);
   search->setTitleTint(Tint::Caption);
   auto* line = FrameLayout<QHBoxLayout>(search);
-  // "All candidates..." under "SEARCH": beside it the band would not fit 1024 pixels.
-  line->addLayout(Column(
-      {NewButton(form_.cmdSearch, fonts_.bold9), NewButton(form_.cmdCandidates, fonts_.base)}));
+  // "All candidates..." and "Program..." under "SEARCH": beside it the band would not fit
+  // 1024 pixels.
+  QVBoxLayout* commands =
+      Column({NewButton(form_.cmdSearch, fonts_.bold9), NewButton(form_.cmdCandidates, fonts_.base),
+              NewButton(form_.cmdProgram, fonts_.base)});
+  commands->setSpacing(2);
+  line->addLayout(commands);
   line->addSpacing(6);
   auto* wanted = new QVBoxLayout;
   wanted->setSpacing(2);

@@ -81,6 +81,7 @@ class MainWindow : public QWidget {
   QLayout* TopBand();
   QLayout* PreloadBand();
   QLayout* CyclesBand();
+  QLayout* ChipBand();
   QLayout* SearchBand();
   QLayout* ValuesBand();
   QLayout* ListingBand();

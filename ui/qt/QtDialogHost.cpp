@@ -3,6 +3,7 @@
 #include "ui/qt/frmAbout.h"
 #include "ui/qt/frmCandidates.h"
 #include "ui/qt/frmOscMode.h"
+#include "ui/qt/frmProgram.h"
 #include "ui/qt/frmSourceCode.h"
 
 namespace tw::ui {
@@ -59,6 +60,14 @@ void QtDialogHost::ShowCandidates() {
   }
   frmCandidates candidates(*form_, owner_);
   candidates.exec();
+}
+
+void QtDialogHost::ShowProgram() {
+  if (form_ == nullptr) {
+    return;
+  }
+  frmProgram program(*form_, *clipboard_, *files_, *messages_, owner_);
+  program.exec();
 }
 
 }  // namespace tw::ui

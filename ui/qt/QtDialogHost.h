@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ui/DialogHost.h"
+#include "ui/qt/QtServices.h"
 #include "ui/toolkit/DesktopShell.h"
 
 class QWidget;
@@ -29,10 +30,19 @@ class QtDialogHost : public DialogHost {
   void ShowOscModes() override;
   void ShowSourceCode(SourceLanguage language) override;
   void ShowCandidates() override;
+  void ShowProgram() override;
 
   // The window whose candidates the candidates dialog lists and applies; the window is made
   // after its dialog host, so it is handed over once it exists.
   void SetForm(frmCalculator* form) { form_ = form; }
+  // The clipboard, the save dialog and the message boxes of the program dialog: the desktop's
+  // own unless a test hands over its recording ones.
+  void UseServices(ClipboardService& clipboard, FileDialogService& files,
+                   MessageBoxService& messages) {
+    clipboard_ = &clipboard;
+    files_ = &files;
+    messages_ = &messages;
+  }
 
  private:
   DesktopShell& shell_;
@@ -40,6 +50,12 @@ class QtDialogHost : public DialogHost {
   QPointer<QWidget> owner_;
   QPointer<frmOscMode> oscModes_;
   frmCalculator* form_ = nullptr;
+  QtClipboard desktopClipboard_;
+  QtFileDialog desktopFiles_;
+  QtMessageBox desktopMessages_;
+  ClipboardService* clipboard_ = &desktopClipboard_;
+  FileDialogService* files_ = &desktopFiles_;
+  MessageBoxService* messages_ = &desktopMessages_;
 };
 
 }  // namespace tw::ui

@@ -1,6 +1,9 @@
 #include "ui/qt/QtServices.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 
@@ -40,6 +43,18 @@ MessageAnswer QtMessageBox::Show(std::string_view text, MessageIcon icon, Messag
   box.setEscapeButton(buttons == MessageButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+}
+
+std::optional<std::string> QtFileDialog::AskSaveFileName(std::string_view title,
+                                                         std::string_view suggested,
+                                                         std::string_view filter) {
+  const QString path =
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), ToQt(title),
+                                   QDir::home().filePath(ToQt(suggested)), ToQt(filter));
+  if (path.isEmpty()) {
+    return std::nullopt;
+  }
+  return QDir::toNativeSeparators(path).toStdString();
 }
 
 void QtClipboard::SetText(std::string_view text) {

@@ -13,6 +13,13 @@ class QtMessageBox : public MessageBoxService {
                      std::string_view title) override;
 };
 
+// The desktop's save dialog.
+class QtFileDialog : public FileDialogService {
+ public:
+  std::optional<std::string> AskSaveFileName(std::string_view title, std::string_view suggested,
+                                             std::string_view filter) override;
+};
+
 // The desktop's clipboard, as plain text.
 class QtClipboard : public ClipboardService {
  public:

@@ -1,5 +1,6 @@
 #include "ui/qt/frmCandidates.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,6 +46,9 @@ std::vector<ColumnSpec> ColumnsFor(const frmCalculator& form, bool postscaler) {
        true},
       {QStringLiteral("Error %"), &Texts::errorPercent, true},
       {QStringLiteral("ppm"), &Texts::errorPpm, true},
+      {QStringLiteral("Chip period (%1)").arg(ToQt(form.btnInterrupt.Caption())),
+       &Texts::chipPeriod, true},
+      {QStringLiteral("Chip error %"), &Texts::chipErrorPercent, true},
       {QStringLiteral("Note"), &Texts::note, false},
   };
   if (!postscaler) {
@@ -85,6 +89,18 @@ frmCandidates::frmCandidates(frmCalculator& form, QWidget* parent)
 
   const bool rows = table_ && !table_->rows.empty();
   if (rows) {
+    chkRankByChip_ = new QCheckBox(ToQt(form_.chkRankByChip.Caption()), this);
+    chkRankByChip_->setObjectName(QStringLiteral("chkRankByChip"));
+    chkRankByChip_->setChecked(form_.chkRankByChip.Checked());
+    chkRankByChip_->setToolTip(
+        QStringLiteral("Choose each row's register value for the period the chip makes with the "
+                       "program, and sort the rows by the chip's error"));
+    connect(chkRankByChip_, &QCheckBox::toggled, this, [this](bool ticked) {
+      form_.chkRankByChip.SetValue(ticked ? 1 : 0);
+      table_ = form_.ListCandidates();
+      FillTable();
+    });
+    layout->addWidget(chkRankByChip_, 0, Qt::AlignLeft);
     if (table_->searchFailure) {
       lblSearch_->setText(QStringLiteral("SEARCH would refuse this value: ") +
                           OneLine(table_->searchFailure->text));
@@ -93,6 +109,8 @@ frmCandidates::frmCandidates(frmCalculator& form, QWidget* parent)
     grdCandidates_ = new QTableWidget(this);
     grdCandidates_->setObjectName(QStringLiteral("grdCandidates"));
     FillTable();
+    connect(grdCandidates_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { ApplyRow(row); });
     layout->addWidget(grdCandidates_, 1);
     auto* hint = new QLabel(
         QStringLiteral("Errors are signed: + is longer (or higher) than wanted. Double-click a "
@@ -187,7 +205,6 @@ void frmCandidates::FillTable() {
   }
   grid.setMinimumSize(width, height);
   grid.horizontalHeader()->setStretchLastSection(true);
-  connect(&grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ApplyRow(row); });
 }
 
 void frmCandidates::ApplyRow(int row) {

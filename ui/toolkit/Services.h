@@ -4,6 +4,7 @@
 // the headless driver answer and record them.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,17 @@ class ClipboardService {
  public:
   virtual ~ClipboardService() = default;
   virtual void SetText(std::string_view text) = 0;
+};
+
+// Asks the user where to save a file.
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  // The path chosen, or nothing when the user cancels. `suggested` is the file name offered,
+  // `filter` the kinds of file offered ("Assembler (*.asm)").
+  virtual std::optional<std::string> AskSaveFileName(std::string_view title,
+                                                     std::string_view suggested,
+                                                     std::string_view filter) = 0;
 };
 
 // Records every message; answers OK unless an answer was queued.
@@ -57,6 +69,28 @@ class RecordingClipboard : public ClipboardService {
  public:
   void SetText(std::string_view text) override { this->text.assign(text); }
   std::string text;
+};
+
+// Records every question; answers with the queued paths, and cancels once they run out.
+class RecordingFileDialog : public FileDialogService {
+ public:
+  struct Asked {
+    std::string title, suggested, filter;
+  };
+
+  std::optional<std::string> AskSaveFileName(std::string_view title, std::string_view suggested,
+                                             std::string_view filter) override {
+    asked.push_back({std::string(title), std::string(suggested), std::string(filter)});
+    if (answers.empty()) {
+      return std::nullopt;
+    }
+    std::optional<std::string> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+  }
+
+  std::vector<Asked> asked;
+  std::deque<std::optional<std::string>> answers;
 };
 
 std::string_view IconName(MessageIcon icon);

@@ -2,6 +2,7 @@
 // opens over the main window, and applying a row from it.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -84,7 +85,7 @@ TEST_F(CandidatesDialogTest, ButtonStandsBesideSearchInTheTabChain) {
   EXPECT_EQ(button->parentWidget(), window->WidgetFor("frSearch"));
   EXPECT_GE(button->width(), button->sizeHint().width());
 
-  // The Tab key goes from "SEARCH" to it and on to the period box.
+  // The Tab key goes from "SEARCH" to it, on to "Program..." and to the period box.
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   auto* search = window->Widget<QPushButton>("cmdSearch");
@@ -92,6 +93,8 @@ TEST_F(CandidatesDialogTest, ButtonStandsBesideSearchInTheTabChain) {
   QTest::keyClick(search, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), button);
   QTest::keyClick(button, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window->WidgetFor("cmdProgram"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), window->WidgetFor("txtSearchInt"));
 
   // Space presses it from the keyboard.
@@ -119,9 +122,10 @@ TEST_F(CandidatesDialogTest, ListsTheRowsWithSearchsPickInBold) {
       headings << grid->horizontalHeaderItem(c)->text();
     }
     EXPECT_EQ(headings, (QStringList{"Prescaler", "Postscaler", "Register value", "Hex",
-                                     "Period (ns)", "Frequency (Hz)", "Error %", "ppm", "Note"}));
-    const QStringList best = {"1:4",      "1:5", "250", "FA",    "1,000,000",
-                              "1,000.00", "0",   "0",   "SEARCH"};
+                                     "Period (ns)", "Frequency (Hz)", "Error %", "ppm",
+                                     "Chip period (ns)", "Chip error %", "Note"}));
+    const QStringList best = {"1:4", "1:5", "250",       "FA",      "1,000,000", "1,000.00",
+                              "0",   "0",   "1,004,000", "+0.4000", "SEARCH"};
     for (int c = 0; c < grid->columnCount(); ++c) {
       EXPECT_EQ(Cell(*grid, 0, c), best[c]) << c;
       EXPECT_TRUE(grid->item(0, c)->font().bold()) << c;
@@ -137,6 +141,36 @@ TEST_F(CandidatesDialogTest, ListsTheRowsWithSearchsPickInBold) {
   // "Close" changes nothing.
   EXPECT_EQ(form.cbPre.Text(), "1:1");
   EXPECT_EQ(form.sl1.Value(), 0);
+}
+
+TEST_F(CandidatesDialogTest, RankByTheChipChoosesTheChipsValueAndApplySetsIt) {
+  WantOneMsOnTimer2();
+  OpenDialog([&](frmCandidates& dialog) {
+    QCheckBox* rank = dialog.chkRankByChip();
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(rank->text(), "Rank by the chip");
+    EXPECT_FALSE(rank->isChecked());
+    QTableWidget* grid = dialog.grdCandidates();
+    EXPECT_EQ(Cell(*grid, 0, 2), "250");
+    QTest::mouseClick(rank, Qt::LeftButton);
+    EXPECT_TRUE(form.chkRankByChip.Checked());
+    // Timer2 counts PR2 + 1 on the chip: 249 makes 1 ms there.
+    EXPECT_EQ(Cell(*grid, 0, 0), "1:4");
+    EXPECT_EQ(Cell(*grid, 0, 1), "1:5");
+    EXPECT_EQ(Cell(*grid, 0, 2), "249");
+    EXPECT_EQ(Cell(*grid, 0, 8), "1,000,000");
+    EXPECT_EQ(Cell(*grid, 0, 9), "0");
+    EXPECT_EQ(Cell(*grid, 0, 10), "SEARCH sets 250");
+    EXPECT_EQ(grid->rowCount(), 48);
+    EXPECT_EQ(grid->currentRow(), 0);
+    QTest::mouseClick(dialog.cmdApply(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  window->SyncWidgets();
+  EXPECT_EQ(form.sl1.Value(), 249);
+  EXPECT_EQ(window->Widget<QLabel>("lblChipPeriod")->text(), "1,000,000");
+  // The window keeps the choice for the next showing.
+  OpenDialog([&](frmCandidates& dialog) { EXPECT_TRUE(dialog.chkRankByChip()->isChecked()); });
 }
 
 TEST_F(CandidatesDialogTest, DoubleClickAppliesTheRowAndCloses) {
@@ -207,8 +241,8 @@ TEST_F(CandidatesDialogTest, NamesSearchsRefusalAboveTheTable) {
     QTableWidget* grid = dialog.grdCandidates();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->rowCount(), 9);
-    EXPECT_EQ(grid->columnCount(), 8);  // no postscaler
-    EXPECT_EQ(Cell(*grid, 0, 7), "at limit");
+    EXPECT_EQ(grid->columnCount(), 10);  // no postscaler
+    EXPECT_EQ(Cell(*grid, 0, 9), "at limit");
     EXPECT_FALSE(grid->item(0, 0)->toolTip().isEmpty());
   });
   EXPECT_TRUE(messages.shown.empty());
