@@ -280,6 +280,7 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
     a.Op("#include", "<p18f4520.inc>");
     a.Op("CONFIG",
          "OSC=" + std::string(OscillatorMode(in.OscillatorHz)) + ", WDT=OFF, LVP=OFF, PBADEN=OFF");
+    a.Op("errorlevel", "-302", "the special registers are reached through the access bank");
     a.Blank();
     a.Op("cblock", "0x00", "access bank");
     a.Op("reload_lo");
