@@ -19,6 +19,8 @@ class DialogHost {
   virtual void ShowCandidates() {}
   // "Program...": the whole program of the listing, in assembler or XC8, to copy or save.
   virtual void ShowProgram() {}
+  // "Help" and F1: the guide to the window, beside it, not modal.
+  virtual void ShowHelp() {}
 };
 
 }  // namespace tw::ui

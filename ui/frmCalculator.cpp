@@ -100,6 +100,7 @@ void frmCalculator::CreateControls() {
   lblCloser.SetToolTip(
       "SEARCH keeps to its own way of choosing; \"All candidates...\" lists every setting.");
   cmdApplyCloser.SetToolTip("Sets this candidate's scalers and register value.");
+  cmdHelp.SetToolTip("Opens a short guide to this window (F1).");
   frSearch.SetToolTip(
       "Type a wanted interrupt period or frequency, click its unit to step it, then click "
       "SEARCH to set the scalers and the preload for it.");
@@ -168,7 +169,8 @@ void frmCalculator::CreateControls() {
                     &frAttention,    &opPIC16,      &opPIC18,       &cbDevice,
                     &frCode,         &cmdBasic,     &cmdPascal,     &cmdC,
                     &cmdPicbasic,    &cmdAssembler, &chkInclude,    &Ts1});
-  // The closer candidate's line lies under the search boxes.
+  // "Help" stands under "Reset values"; the closer candidate's line lies under the search boxes.
+  controls_.insert(std::find(controls_.begin(), controls_.end(), &cmdResetData) + 1, &cmdHelp);
   controls_.insert(std::find(controls_.begin(), controls_.end(), &FrLanguage),
                    {&lblCloser, &cmdApplyCloser});
   // The chip line lies under the interrupt period, "Program..." under "All candidates...".
@@ -241,6 +243,7 @@ void frmCalculator::WireHandlers() {
   cmdResetData.OnClick = [this] { cmdResetData_Click(); };
   cmdExit.OnClick = [this] { cmdExit_Click(); };
   cmdCrystalModes.OnClick = [this] { cmdCrystalModes_Click(); };
+  cmdHelp.OnClick = [this] { cmdHelp_Click(); };
   using Language = DialogHost::SourceLanguage;
   cmdBasic.OnClick = [this] { cmdSourceCode_Click(Language::Basic); };
   cmdPascal.OnClick = [this] { cmdSourceCode_Click(Language::Pascal); };
@@ -329,6 +332,12 @@ void frmCalculator::cmdInfo_Click() {
 void frmCalculator::cmdCrystalModes_Click() {
   if (dialogs_ != nullptr) {
     dialogs_->ShowOscModes();
+  }
+}
+
+void frmCalculator::cmdHelp_Click() {
+  if (dialogs_ != nullptr) {
+    dialogs_->ShowHelp();
   }
 }
 

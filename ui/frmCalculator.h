@@ -132,6 +132,7 @@ class frmCalculator {
   TextBox txtHyperlink{"txtHyperlink", ""};
   CommandButton cmdInfo{"cmdInfo", "&Info"};
   CommandButton cmdResetData{"cmdResetData", "Reset values"};
+  CommandButton cmdHelp{"cmdHelp", "Help"};
   CommandButton cmdExit{"cmdExit", "E&xit"};
 
   // Second band
@@ -236,6 +237,7 @@ class frmCalculator {
   void cmdResetData_Click();
   void cmdExit_Click();
   void cmdCrystalModes_Click();
+  void cmdHelp_Click();
   void cmdSourceCode_Click(DialogHost::SourceLanguage language);
   void SelectWholeText(TextBox& box);
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -220,6 +221,10 @@ MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent
     CenterOnScreen();
   };
   form_.OnClose = [this] { close(); };
+  // F1 opens the guide from anywhere in the window, as "Help" does.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  help->setContext(Qt::WindowShortcut);
+  connect(help, &QShortcut::activated, this, [this] { form_.cmdHelp.UserClick(); });
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   QSize size = kPreferredSize;
@@ -361,6 +366,7 @@ QLayout* MainWindow::TopBand() {
   commands->addWidget(link, 0, Qt::AlignHCenter);
   commands->addWidget(NewButton(form_.cmdInfo, fonts_.base));
   commands->addWidget(NewButton(form_.cmdResetData, fonts_.base));
+  commands->addWidget(NewButton(form_.cmdHelp, fonts_.base));
   commands->addStretch(1);
   commands->addWidget(NewButton(form_.cmdExit, fonts_.bold9));
   band->addLayout(commands);

@@ -1,5 +1,6 @@
 #include "ui/qt/QtDialogHost.h"
 
+#include "ui/qt/HelpWindow.h"
 #include "ui/qt/frmAbout.h"
 #include "ui/qt/frmCandidates.h"
 #include "ui/qt/frmOscMode.h"
@@ -13,6 +14,16 @@ QtDialogHost::QtDialogHost(DesktopShell& shell, std::function<void(bool)> cover,
 
 QtDialogHost::~QtDialogHost() {
   delete oscModes_.data();
+  delete help_.data();
+}
+
+void QtDialogHost::ShowHelp() {
+  if (help_.isNull()) {
+    help_ = new HelpWindow;
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
 void QtDialogHost::ShowAbout() {

@@ -13,6 +13,7 @@ namespace tw::ui {
 
 class frmCalculator;
 class frmOscMode;
+class HelpWindow;
 
 // The main window's dialogs as real Qt dialogs, all modal over the owner window.
 class QtDialogHost : public DialogHost {
@@ -31,6 +32,7 @@ class QtDialogHost : public DialogHost {
   void ShowSourceCode(SourceLanguage language) override;
   void ShowCandidates() override;
   void ShowProgram() override;
+  void ShowHelp() override;
 
   // The window whose candidates the candidates dialog lists and applies; the window is made
   // after its dialog host, so it is handed over once it exists.
@@ -49,6 +51,8 @@ class QtDialogHost : public DialogHost {
   std::function<void(bool)> cover_;
   QPointer<QWidget> owner_;
   QPointer<frmOscMode> oscModes_;
+  // Made at the first "Help" and kept; a window of its own that the main window does not own.
+  QPointer<HelpWindow> help_;
   frmCalculator* form_ = nullptr;
   QtClipboard desktopClipboard_;
   QtFileDialog desktopFiles_;

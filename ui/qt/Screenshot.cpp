@@ -117,7 +117,14 @@ bool ScheduleScreenshot(MainWindow& window) {
     window.SyncWidgets();
     QTimer::singleShot(kSettleMs, &window, [&window, picture] {
       window.SyncWidgets();
-      const bool saved = window.grab().save(picture);
+      // A window the steps opened beside the main window (the guide) is the picture.
+      QWidget* shown = &window;
+      for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window && other->isVisible() && other->windowType() == Qt::Window) {
+          shown = other;
+        }
+      }
+      const bool saved = shown->grab().save(picture);
       if (!saved) {
         std::cerr << "tickwright: cannot save " << picture.toStdString() << '\n';
       }

@@ -1,0 +1,48 @@
+#include "ui/qt/HelpWindow.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "ui/qt/TickwrightResources.h"
+
+namespace tw::ui {
+
+QVariant GuideBrowser::loadResource(int type, const QUrl& name) {
+  if (type != QTextDocument::ImageResource || !name.path().endsWith(QLatin1String(".svg"))) {
+    return QTextBrowser::loadResource(type, name);
+  }
+  const QUrl url = source().resolved(name);
+  QSvgRenderer renderer(QLatin1Char(':') + url.path());
+  if (!renderer.isValid()) {
+    return {};
+  }
+  const qreal scale = devicePixelRatioF();
+  QImage image((QSizeF(renderer.defaultSize()) * scale).toSize(),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  InitTickwrightResources();
+  setObjectName(QStringLiteral("frmHelp"));
+  setWindowTitle(QStringLiteral("Tickwright Help"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  browser_ = new GuideBrowser(this);
+  browser_->setObjectName(QStringLiteral("txtGuide"));
+  browser_->setOpenLinks(false);
+  browser_->setSource(QUrl(QStringLiteral("qrc:/guide.html")), QTextDocument::HtmlResource);
+  layout->addWidget(browser_);
+  resize(640, 680);
+}
+
+}  // namespace tw::ui
