@@ -76,7 +76,7 @@ TEST_F(HelpTest, F1AndHelpOpenOneGuideBesideTheWindow) {
                            ->resource(QTextDocument::ImageResource, QUrl("guide-bands.svg"))
                            .value<QImage>();
   ASSERT_FALSE(bands.isNull());
-  EXPECT_EQ(bands.size() / bands.devicePixelRatio(), QSize(560, 300));
+  EXPECT_EQ(bands.size() / bands.devicePixelRatio(), QSize(560, 332));
 
   // "Help" shows the same window again rather than a second one.
   help->close();
