@@ -26,6 +26,18 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  # tickwright-cli-0.9.7-win64.zip when the driver comes alone (the cross build), else
+  # tickwright-0.9.7-win64.zip.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(_arch win64)
+  else()
+    set(_arch win32)
+  endif()
+  if(TICKWRIGHT_GUI)
+    set(CPACK_PACKAGE_FILE_NAME "tickwright-${PROJECT_VERSION}-${_arch}")
+  else()
+    set(CPACK_PACKAGE_FILE_NAME "tickwright-cli-${PROJECT_VERSION}-${_arch}")
+  endif()
 elseif(APPLE)
   set(CPACK_GENERATOR TGZ)
 else()
