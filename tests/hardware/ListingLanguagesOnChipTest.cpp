@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ChipSimulation.h"
+#include "DriverInputs.h"
 #include "devices/Devices.h"
 
 namespace tw::hardware {
@@ -30,14 +31,11 @@ struct LanguageCase {
 };
 
 std::string Listing(const LanguageCase& c, const std::string& language) {
-  std::string command = ShellQuote(TW_CLI_PATH) + " --lang " + language + " --series " +
-                        (c.chip == Chip::Pic16F877A ? "16" : "18") + " --timer " +
-                        std::to_string(c.timer);
-  for (const std::string& a : c.actions) {
-    command += " " + ShellQuote(a);
-  }
-  command += " --listing " + std::to_string(c.timer) + " 2>/dev/null";
-  return RunCommand(command).output;
+  std::vector<std::string> actions = {"--lang",   language,
+                                      "--series", c.chip == Chip::Pic16F877A ? "16" : "18",
+                                      "--timer",  std::to_string(c.timer)};
+  actions.insert(actions.end(), c.actions.begin(), c.actions.end());
+  return DriverOutput(actions, "--listing " + std::to_string(c.timer)).output;
 }
 
 // The assembler listing's writes, as the mikroC parser gives them: "bcf/bsf REG, BIT" and
@@ -225,11 +223,7 @@ TEST(ListingLanguagesOnChip, WriteWhatTheMikroCListingWrites) {
     std::cout << c.name << ": " << writes.size() << " writes, registers "
               << std::regex_replace(fromListing, std::regex("\n"), std::string(" ")) << "\n";
   }
-  if (!::testing::Test::HasFailure()) {
-    std::filesystem::remove_all(root);
-  } else {
-    std::cout << "files kept in " << root << "\n";
-  }
+  CleanUp(root);
 }
 
 }  // namespace

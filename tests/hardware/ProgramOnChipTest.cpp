@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "ChipSimulation.h"
-#include "app/cli/Actions.h"
-#include "app/cli/Session.h"
+#include "DriverInputs.h"
 #include "chip/ChipModel.h"
 #include "chip/ProgramPlan.h"
 
@@ -45,26 +44,10 @@ struct Expected {
 };
 
 Expected ModelFor(const ProgramCase& c) {
-  cli::Session session;
   Expected e;
-  for (std::size_t i = 0; i < c.actions.size(); ++i) {
-    const cli::ActionOption* action = cli::FindActionOption(c.actions[i]);
-    if (action == nullptr) {
-      e.failure = "unknown action " + c.actions[i];
-      return e;
-    }
-    std::string argument;
-    if (!action->argument.empty() && i + 1 < c.actions.size()) {
-      argument = c.actions[++i];
-    }
-    const std::string why = action->perform(session, argument);
-    if (!why.empty()) {
-      e.failure = c.actions[i] + ": " + why;
-      return e;
-    }
-  }
-  e.model = chip::ModelChip(session.Form().Inputs());
-  e.plan = chip::PlanProgram(session.Form().Inputs());
+  const core::CalculatorInputs inputs = InputsAfter(c.actions, e.failure);
+  e.model = chip::ModelChip(inputs);
+  e.plan = chip::PlanProgram(inputs);
   return e;
 }
 
@@ -81,15 +64,10 @@ struct ProgramRun {
 ProgramRun Simulate(const ProgramCase& c, long long cycleLimit, bool userSpan,
                     const std::filesystem::path& dir) {
   ProgramRun run;
-  std::string command = ShellQuote(TW_CLI_PATH);
-  for (const std::string& a : c.actions) {
-    command += " " + ShellQuote(a);
-  }
-  command += " --program asm 2>/dev/null";
-  const CommandResult printed = RunCommand(command);
+  const CommandResult printed = DriverOutput(c.actions, "--program asm");
   run.program = printed.output;
   if (printed.status != 0) {
-    run.failure = command + " exited " + std::to_string(printed.status);
+    run.failure = "the driver exited " + std::to_string(printed.status);
     return run;
   }
   std::vector<std::string> labels = {"isr"};
@@ -354,11 +332,7 @@ TEST(ProgramOnChip, PeriodIsTheChipModelsToTheCycle) {
     failed = failed || ::testing::Test::HasFailure();
   }
   std::cout << steady << " of " << cases.size() << " programs checked to the cycle\n";
-  if (failed) {
-    std::cout << "simulation files kept in " << root << "\n";
-  } else {
-    std::filesystem::remove_all(root);
-  }
+  CleanUp(root);
 }
 
 }  // namespace
