@@ -267,6 +267,11 @@ std::string BuildReport(const Session& session) {
   AppendLimits(out, form);
   out += '\n';
   AppendMessages(out, session.Messages());
+  // The line under the search boxes after an inexact search.
+  if (form.lblCloser.Visible()) {
+    out += form.lblCloser.Caption();
+    out += " (--apply-closer sets it)\n";
+  }
   const auto box = static_cast<std::size_t>(VisibleListingBox(session));
   if (box < form.txtTimer.size()) {
     // The tab of each box names it: "TIMER0" for txtTimer(0).

@@ -184,5 +184,32 @@ TEST(DriverCandidates, ApplyCandidateRefusesWhatTheTableDoesNotHold) {
   }
 }
 
+TEST(DriverCandidates, AnInexactSearchOffersTheCloserRowAndApplyCloserSetsIt) {
+  // The frequency search keeps the prescaler at 1:1, where Timer0 cannot slow to 1 kHz.
+  const CliRun offered = RunCli({"--search-frequency", "1000"});
+  EXPECT_EQ(offered.status, 0);
+  EXPECT_NE(offered.out.find("No exact match found! Setting nearest value.   \n"
+                             "An exact setting exists: prescaler 1:16, preload 6 "
+                             "(--apply-closer sets it)\n"),
+            std::string::npos)
+      << offered.out;
+  Json json = RunJson({"--search-frequency", "1000"});
+  EXPECT_TRUE(json["controls"]["lblCloser"]["visible"].get<bool>());
+  EXPECT_TRUE(json["controls"]["cmdApplyCloser"]["visible"].get<bool>());
+
+  Json applied = RunJson({"--search-frequency", "1000", "--apply-closer"});
+  EXPECT_EQ(applied["controls"]["lblHz"]["caption"].get<std::string>(), "1,000.00");
+  EXPECT_EQ(applied["controls"]["cbPre"]["text"].get<std::string>(), "1:16");
+  EXPECT_FALSE(applied["controls"]["lblCloser"]["visible"].get<bool>());
+  EXPECT_EQ(applied["messages"].size(), 1u);
+
+  // Nothing offered, nothing to click.
+  const CliRun refused = RunCli({"--search-period", "1ms", "--apply-closer"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(
+      refused.err,
+      "tickwright-cli: --apply-closer: cannot click cmdApplyCloser \"Apply\": it is hidden\n");
+}
+
 }  // namespace
 }  // namespace tw::cli

@@ -85,6 +85,8 @@ constexpr NameRule kNamedOnce[] = {
     // The link's text comes with the loading; it is always this one.
     {"txtHyperlink", nullptr, "Homepage", ""},
     {"Ts1", nullptr, "Register listing", ""},
+    // "Apply" beside the closer setting that an inexact search offers.
+    {"cmdApplyCloser", nullptr, "Apply the closer setting", ""},
 };
 
 // The window shows a few controls elsewhere than the list of controls has them: each comes

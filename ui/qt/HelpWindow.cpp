@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QShortcut>
 #include <QSvgRenderer>
 #include <QTextDocument>
 #include <QUrl>
@@ -43,6 +44,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_->setSource(QUrl(QStringLiteral("qrc:/guide.html")), QTextDocument::HtmlResource);
   layout->addWidget(browser_);
   resize(640, 680);
+  // Escape puts the guide away, as it closes a dialog.
+  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 }  // namespace tw::ui

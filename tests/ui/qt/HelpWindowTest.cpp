@@ -78,8 +78,11 @@ TEST_F(HelpTest, F1AndHelpOpenOneGuideBesideTheWindow) {
   ASSERT_FALSE(bands.isNull());
   EXPECT_EQ(bands.size() / bands.devicePixelRatio(), QSize(560, 332));
 
-  // "Help" shows the same window again rather than a second one.
-  help->close();
+  // Escape puts it away; "Help" shows the same window again rather than a second one.
+  help->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClick(help->browser(), Qt::Key_Escape);
+  EXPECT_FALSE(help->isVisible());
   QTest::mouseClick(Get("cmdHelp"), Qt::LeftButton);
   EXPECT_EQ(OpenGuide(), help);
   help->close();
