@@ -65,36 +65,48 @@ class Shown {
 class LayoutHold {
  public:
   explicit LayoutHold(QWidget* widget) {
-    QLayout* top = widget != nullptr ? widget->window()->layout() : nullptr;
-    if (top == nullptr) {
-      return;
-    }
-    Hold(top);
-    for (int i = 0; i < top->count(); ++i) {
-      if (QWidget* block = top->itemAt(i)->widget(); block != nullptr && block->layout()) {
-        Hold(block->layout());
-      }
+    if (widget != nullptr) {
+      held_ = HoldWindowLayouts(*widget->window());
     }
   }
-  ~LayoutHold() {
-    for (const QPointer<QLayout>& layout : held_) {
-      if (!layout.isNull()) {
+  ~LayoutHold() { ReleaseLayouts(held_); }
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+
+  // Disables the window's layout and the layouts of the blocks it lays out directly (the bands
+  // above the listing), those that are enabled; returns them.
+  static std::vector<QPointer<QLayout>> HoldWindowLayouts(QWidget& window) {
+    std::vector<QPointer<QLayout>> held;
+    QLayout* top = window.layout();
+    if (top == nullptr) {
+      return held;
+    }
+    const auto hold = [&held](QLayout* layout) {
+      if (layout->isEnabled()) {
+        held.emplace_back(layout);
+        layout->setEnabled(false);
+      }
+    };
+    hold(top);
+    for (int i = 0; i < top->count(); ++i) {
+      if (QWidget* block = top->itemAt(i)->widget(); block != nullptr && block->layout()) {
+        hold(block->layout());
+      }
+    }
+    return held;
+  }
+
+  // Enables them again and asks each for the layout that waited.
+  static void ReleaseLayouts(const std::vector<QPointer<QLayout>>& held) {
+    for (const QPointer<QLayout>& layout : held) {
+      if (!layout.isNull() && !layout->isEnabled()) {
         layout->setEnabled(true);
         QCoreApplication::postEvent(layout->parentWidget(), new QEvent(QEvent::LayoutRequest));
       }
     }
   }
-  LayoutHold(const LayoutHold&) = delete;
-  LayoutHold& operator=(const LayoutHold&) = delete;
 
  private:
-  void Hold(QLayout* layout) {
-    if (layout->isEnabled()) {
-      held_.emplace_back(layout);
-      layout->setEnabled(false);
-    }
-  }
-
   std::vector<QPointer<QLayout>> held_;
 };
 
@@ -109,12 +121,8 @@ void HoldLayoutUntilIdle(QWidget& widget) {
   if (layout == nullptr || !layout->isEnabled() || !window->isVisible()) {
     return;
   }
-  layout->setEnabled(false);
-  QTimer::singleShot(0, layout, [layout] {
-    if (!layout->isEnabled()) {
-      layout->setEnabled(true);
-      QCoreApplication::postEvent(layout->parentWidget(), new QEvent(QEvent::LayoutRequest));
-    }
+  QTimer::singleShot(0, layout, [held = LayoutHold::HoldWindowLayouts(*window)] {
+    LayoutHold::ReleaseLayouts(held);
   });
 }
 
