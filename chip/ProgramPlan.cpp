@@ -1,36 +1,17 @@
 #include "chip/ProgramPlan.h"
 
-#include <array>
 #include <cmath>
 
 #include "chip/RoutineCycles.h"
+#include "timers/TimerCatalogue.h"
 
 namespace tw::chip {
 
 namespace {
 
-constexpr std::array<int, 9> kTimer0Prescalers = {1, 2, 4, 8, 16, 32, 64, 128, 256};
-constexpr std::array<int, 4> kTimer1Prescalers = {1, 2, 4, 8};
-constexpr std::array<int, 3> kTimer2Prescalers = {1, 4, 16};
-
-// The ratio as a whole number when it is one the timer's prescaler offers, otherwise 0.
+// The ratio as a whole number when it is one the timer's prescaler list offers, otherwise 0.
 int ValidPrescaler(int timer, double ratio) {
-  auto find = [ratio](const auto& list) {
-    for (int r : list) {
-      if (ratio == r) {
-        return r;
-      }
-    }
-    return 0;
-  };
-  switch (timer) {
-    case 0:
-      return find(kTimer0Prescalers);
-    case 2:
-      return find(kTimer2Prescalers);
-    default:
-      return find(kTimer1Prescalers);
-  }
+  return timers::FindPrescalerPosition(timer, ratio) >= 0 ? static_cast<int>(ratio) : 0;
 }
 
 int ValidPostscaler(double ratio) {

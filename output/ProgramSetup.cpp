@@ -37,23 +37,10 @@ InterruptSource InterruptSourceOf(bool pic16, int timer) {
   }
 }
 
-int PrescalerPosition(int timer, double ratio) {
-  const timers::TimerEntry* entry = timers::FindTimer(timer);
-  if (entry == nullptr) {
-    return -1;
-  }
-  for (std::size_t i = 0; i < entry->prescalers.size(); ++i) {
-    if (std::stod(std::string(entry->prescalers[i].substr(2))) == ratio) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
 std::vector<RegisterWrite> TimerSetup(const core::CalculatorInputs& in) {
   const bool pic16 = in.series != core::Series::Pic18;
   const int timer = in.CurrentTimer;
-  const int position = PrescalerPosition(timer, in.PrescalerRatio);
+  const int position = timers::FindPrescalerPosition(timer, in.PrescalerRatio);
   const std::string pre = timers::PrescalerBitsText(timer, position);
   const unsigned psa = position <= 0 ? 1 : 0;
   const unsigned preload = in.Preload < 0 ? 0 : static_cast<unsigned>(in.Preload);

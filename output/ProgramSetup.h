@@ -27,9 +27,6 @@ struct InterruptSource {
 
 InterruptSource InterruptSourceOf(bool pic16, int timer);
 
-// The position of the prescaler ratio in the timer's list, -1 when the list has no such entry.
-int PrescalerPosition(int timer, double ratio);
-
 // The listing's writes for the selected timer of the series (PIC16 Timer0..Timer2, PIC18
 // Timer0..Timer3); empty for a timer the series lacks.
 std::vector<RegisterWrite> TimerSetup(const core::CalculatorInputs& in);

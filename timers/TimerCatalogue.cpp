@@ -93,4 +93,22 @@ std::string_view CountsCaption(int timer) {
                                                   : "Cycles to interrupt:";
 }
 
+int FindPrescalerPosition(int timer, double ratio) {
+  const TimerEntry* entry = FindTimer(timer);
+  if (entry == nullptr) {
+    return -1;
+  }
+  for (std::size_t i = 0; i < entry->prescalers.size(); ++i) {
+    const std::string_view digits = entry->prescalers[i].substr(2);
+    double n = 0;
+    for (char c : digits) {
+      n = n * 10 + (c - '0');
+    }
+    if (n == ratio) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 }  // namespace tw::timers

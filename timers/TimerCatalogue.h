@@ -46,6 +46,10 @@ inline constexpr int kTimerCount = 4;
 // The catalogue entry of a timer index, nullptr outside 0..3 (Timer4 and Timer5 have none).
 const TimerEntry* FindTimer(int timer);
 
+// The position of the entry "1:N" for the ratio N in the timer's prescaler list, -1 when the list
+// has no such entry or the timer no catalogue entry.
+int FindPrescalerPosition(int timer, double ratio);
+
 // The sixteen fixed entries of cbPost, "1:1" .. "1:16".
 extern const std::array<std::string_view, 16> kPostscalerRatios;
 

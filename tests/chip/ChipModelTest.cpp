@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "chip/ChipModel.h"
 
 namespace tw::chip {
@@ -58,6 +63,145 @@ TEST(ChipModel, Timer2CountsPr2PlusOne) {
   EXPECT_FALSE(off.interrupts);
   EXPECT_FALSE(off.cycles);
   EXPECT_TRUE(HasCause(off, "timer2-off"));
+}
+
+}  // namespace
+}  // namespace tw::chip
+
+namespace tw::chip {
+namespace {
+
+struct ModelRow {
+  const char* name;
+  core::CalculatorInputs in;
+  std::optional<long long> cycles;
+  std::vector<std::string> causes;
+  bool interrupts = true;
+};
+
+core::CalculatorInputs With(std::initializer_list<void (*)(core::CalculatorInputs&)> changes) {
+  core::CalculatorInputs in;
+  in.series = core::Series::Pic16;
+  in.OscillatorHz = 4000000;
+  for (auto change : changes) {
+    change(in);
+  }
+  return in;
+}
+
+void Fosc4(core::CalculatorInputs& in) {
+  in.FoscDiv4 = true;
+}
+void Pic18(core::CalculatorInputs& in) {
+  in.series = core::Series::Pic18;
+}
+
+TEST(ChipModel, PeriodAndCausesFromTheTimerChapters) {
+  const std::vector<ModelRow> rows = {
+      {"timer0 at Fosc/4 runs as shown", With({Fosc4, [](auto& in) { in.Preload = 6; }}), 250, {}},
+      // A prescaled reload writes at a fixed point: 9 cycles late, raised by 2 counts of 4.
+      {"timer0 TMR0 Adjust 1:4",
+       With({Fosc4,
+             [](auto& in) {
+               in.PrescalerRatio = 4;
+               in.Preload = 108;
+               in.Tmr0Adjust = true;
+             }}),
+       593,
+       {"tmr0-adjust-2-cycles", "reload-latency", "prescaler-cleared", "tmr0-write-inhibit"}},
+      {"timer0 ISR cycles do not lengthen the period",
+       With({Fosc4,
+             [](auto& in) {
+               in.Preload = 6;
+               in.IsrOverhead = 10;
+               in.IsrTimeout = 3;
+             }}),
+       250,
+       {"isr-cycles-as-instruction-cycles"}},
+      {"timer0 routine longer than the period",
+       With({Fosc4,
+             [](auto& in) {
+               in.Preload = 200;
+               in.IsrOverhead = 100;
+             }}),
+       std::nullopt,
+       {"isr-cycles-as-instruction-cycles", "isr-longer-than-period"}},
+      {"timer2 with PR2 Adjust runs as shown",
+       With({Fosc4,
+             [](auto& in) {
+               in.CurrentTimer = 2;
+               in.Preload = 99;
+               in.Pr2Adjust = true;
+             }}),
+       100,
+       {}},
+      {"timer2 1:16 1:16 PR2 255",
+       With({Fosc4,
+             [](auto& in) {
+               in.CurrentTimer = 2;
+               in.PrescalerRatio = 16;
+               in.PostscalerRatio = 16;
+               in.Preload = 255;
+             }}),
+       256 * 16 * 16,
+       {"timer2-counts-pr2-plus-1"}},
+      {"timer1 1:1 adds to the running count",
+       With({Fosc4,
+             [](auto& in) {
+               in.CurrentTimer = 1;
+               in.CounterMode = 1;
+               in.Preload = 65036;
+             }}),
+       500,
+       {}},
+      {"pic18 timer0 16-bit from 0",
+       With({Fosc4, Pic18, [](auto& in) { in.CounterMode = 1; }}),
+       65536,
+       {}},
+      {"timer3 on the PIC16",
+       With({Fosc4, [](auto& in) { in.CurrentTimer = 3; }}),
+       std::nullopt,
+       {"timer-not-on-device"},
+       false},
+      {"a prescaler the timer lacks",
+       With({Fosc4, [](auto& in) { in.PrescalerRatio = 3; }}),
+       std::nullopt,
+       {"prescaler-not-available"},
+       false},
+  };
+  for (const ModelRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ChipResult r = ModelChip(row.in);
+    EXPECT_EQ(r.cycles, row.cycles);
+    EXPECT_EQ(r.Codes(), row.causes);
+    EXPECT_EQ(r.interrupts, row.interrupts);
+    if (r.cycles && r.periodNs) {
+      EXPECT_DOUBLE_EQ(*r.periodNs, static_cast<double>(*r.cycles) * 1000);
+    }
+    // A chip that differs from the window always says why.
+    if (r.errorPercent && std::fabs(*r.errorPercent) > 1e-9) {
+      EXPECT_FALSE(r.causes.empty());
+    }
+    EXPECT_EQ(r.causes.empty(), r.text == "the chip runs as shown");
+  }
+}
+
+TEST(ChipModel, ExternalClockAssumesTheEnteredFrequency) {
+  core::CalculatorInputs in = With({[](auto& in) {
+    in.CurrentTimer = 1;
+    in.CounterMode = 1;
+    in.Preload = 65036;
+    in.PrescalerRatio = 2;
+  }});
+  const ChipResult r = ModelChip(in);
+  EXPECT_EQ(r.clock, Clock::External);
+  EXPECT_FALSE(r.cycles);
+  ASSERT_TRUE(r.periodNs);
+  EXPECT_DOUBLE_EQ(*r.periodNs, 500 * 2 * 250.0);  // 1000 clocks of 4 MHz
+  EXPECT_EQ(r.Codes(), std::vector<std::string>{"external-clock"});
+  ASSERT_TRUE(r.causes[0].remedy);
+  EXPECT_EQ(r.causes[0].remedy->control, RemedyControl::FoscDiv4);
+  EXPECT_NE(r.text.find("TMR1CS = 1"), std::string::npos);
 }
 
 }  // namespace
