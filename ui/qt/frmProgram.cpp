@@ -19,24 +19,24 @@ QString ToQt(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-struct LanguageSpec {
+struct ProgramFile {
   output::ProgramLanguage language;
   const char* extension;
   const char* filter;
 };
 
-constexpr LanguageSpec kLanguages[] = {
+constexpr ProgramFile kProgramFiles[] = {
     {output::ProgramLanguage::Assembler, ".asm", "Assembler (*.asm);;All files (*)"},
     {output::ProgramLanguage::Xc8, ".c", "XC8 C (*.c);;All files (*)"},
 };
 
-const LanguageSpec& SpecFor(output::ProgramLanguage language) {
-  for (const LanguageSpec& spec : kLanguages) {
-    if (spec.language == language) {
-      return spec;
+const ProgramFile& FileFor(output::ProgramLanguage language) {
+  for (const ProgramFile& file : kProgramFiles) {
+    if (file.language == language) {
+      return file;
     }
   }
-  return kLanguages[0];
+  return kProgramFiles[0];
 }
 
 }  // namespace
@@ -129,10 +129,10 @@ void frmProgram::cmdCopy_Click() {
 }
 
 void frmProgram::cmdSave_Click() {
-  const LanguageSpec& spec = SpecFor(Language());
-  const std::string suggested = "timer" + std::to_string(form_.CurrentTimer()) + spec.extension;
+  const ProgramFile& file = FileFor(Language());
+  const std::string suggested = "timer" + std::to_string(form_.CurrentTimer()) + file.extension;
   const std::optional<std::string> path =
-      files_.AskSaveFileName("Save the program", suggested, spec.filter);
+      files_.AskSaveFileName("Save the program", suggested, file.filter);
   if (!path) {
     return;
   }
