@@ -22,6 +22,7 @@ namespace {
 #endif
 #endif
 
+#ifndef _WIN32
 // The functions the driver binary takes from the system libraries, demangled, without versions.
 std::vector<std::string> ImportedFunctions(const std::string& binary) {
   std::vector<std::string> names;
@@ -45,10 +46,13 @@ std::vector<std::string> ImportedFunctions(const std::string& binary) {
   }
   return names;
 }
+#endif
 
 TEST(SecurityTest, DriverImportsNothingThatOpensOrStarts) {
 #ifdef TW_STATIC_SANITIZER_RUNTIME
   GTEST_SKIP() << "the sanitizer runtime linked into the binary brings imports of its own";
+#elif defined(_WIN32)
+  GTEST_SKIP() << "the imports are read with nm from a Linux build of the driver";
 #else
   const std::vector<std::string> imports = ImportedFunctions(TW_CLI_PATH);
   if (imports.empty()) {
