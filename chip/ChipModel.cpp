@@ -140,11 +140,15 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
       }
       Add(r, "timer2-counts-pr2-plus-1", text, remedy);
     }
-    if (timer == 0 && in.Tmr0Adjust && in.Preload >= 2) {
+    // The window's formula takes the adjustment for any timer that overflows.
+    if (!timer2 && in.Tmr0Adjust && in.Preload >= 2) {
       Add(r, "tmr0-adjust-2-cycles",
           "TMR0 Adjust counts 2 x prescaler cycles for the write, which loses 2 instruction "
           "cycles that the program's reload already makes up: clear TMR0 Adjust",
           Remedy{RemedyControl::Tmr0Adjust, 0, "Clear TMR0 Adjust"});
+    }
+    if (!timer2 && in.PostscalerRatio != 1) {
+      Add(r, "postscaler-not-available", TimerName(timer) + " has no postscaler");
     }
     if (!timer2 && static_cast<long long>(core::RegisterRange(in.CounterMode)) != plan.range) {
       Add(r, "register-width",
@@ -184,8 +188,15 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     }
   }
 
+  // An oscillator too slow for a double to hold the period in ns gives none.
+  if (r.periodNs && !std::isfinite(*r.periodNs)) {
+    r.periodNs.reset();
+  }
   if (r.periodNs && std::isfinite(r.shownPeriodNs) && r.shownPeriodNs != 0) {
-    r.errorPercent = (*r.periodNs - r.shownPeriodNs) / r.shownPeriodNs * 100;
+    const double percent = (*r.periodNs - r.shownPeriodNs) / r.shownPeriodNs * 100;
+    if (std::isfinite(percent)) {
+      r.errorPercent = percent;
+    }
   }
   if (r.causes.empty()) {
     r.text = "the chip runs as shown";

@@ -21,14 +21,18 @@ int ValidPostscaler(double ratio) {
   return static_cast<int>(ratio);
 }
 
+// The most the ISR boxes hold: overhead 32767 and timeout 15.
+constexpr long long kMaxUserCycles = 32767 + 15;
+
 // The whole cycles the routine spends for the ISR boxes: the program cannot spend a fraction of
-// a cycle or a negative number of them.
+// a cycle or a negative number of them, nor more than the boxes can hold.
 long long UserCycles(const core::CalculatorInputs& in) {
   const double cycles = in.IsrTimeout + in.IsrOverhead;
   if (!(cycles > 0)) {
     return 0;
   }
-  return cycles > 1e9 ? 1000000000LL : static_cast<long long>(std::floor(cycles));
+  return cycles >= static_cast<double>(kMaxUserCycles) ? kMaxUserCycles
+                                                       : static_cast<long long>(std::floor(cycles));
 }
 
 }  // namespace

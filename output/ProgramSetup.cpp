@@ -79,7 +79,11 @@ std::vector<RegisterWrite> TimerSetup(const core::CalculatorInputs& in) {
               {"TMR1H", {}, high},
               {"TMR1L", {}, low}};
     case 2: {
-      const int postPosition = static_cast<int>(in.PostscalerRatio) - 1;
+      // The list position of the ratio 1:N; a ratio the list lacks selects none (N - 1 = 0).
+      const double ratio = in.PostscalerRatio;
+      const int postPosition = ratio >= 1 && ratio <= 16 && ratio == static_cast<int>(ratio)
+                                   ? static_cast<int>(ratio) - 1
+                                   : 0;
       const std::string post = timers::PostscalerBitsText(postPosition);
       const unsigned on = preload == 0 ? 0 : 1;
       const unsigned t2con = BitsValue(post) << 3 | on << 2 | BitsValue(pre);

@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-ALL_TARGETS=(fuzz_number_reader fuzz_format_pattern fuzz_number_text fuzz_actions)
+ALL_TARGETS=(fuzz_number_reader fuzz_format_pattern fuzz_number_text fuzz_actions fuzz_chip_model)
 JOBS=${JOBS:-2}
 
 coverage=0
@@ -43,6 +43,7 @@ options_for() {
   case "$1" in
     fuzz_actions) echo "-max_len=1024" ;;
     fuzz_number_text) echo "-max_len=8" ;;
+    fuzz_chip_model) echo "-max_len=64" ;;
     fuzz_format_pattern) echo "-max_len=208 -dict=tests/fuzz/numbers.dict" ;;
     fuzz_number_reader) echo "-max_len=512 -dict=tests/fuzz/numbers.dict" ;;
   esac
