@@ -22,6 +22,8 @@ struct CalculatorInputs {
   bool Pr2Adjust = false;
   double IsrTimeout = 0;
   double IsrOverhead = 0;
+
+  friend bool operator==(const CalculatorInputs&, const CalculatorInputs&) = default;
 };
 
 struct CalculationResult {
@@ -36,7 +38,9 @@ struct CalculationResult {
 };
 
 // 256 for an 8-bit register, 65536 for a 16-bit one.
-inline double RegisterRange(int counterMode) { return counterMode == 0 ? 256.0 : 65536.0; }
+inline double RegisterRange(int counterMode) {
+  return counterMode == 0 ? 256.0 : 65536.0;
+}
 
 // The clock that reaches the timer, the duration of one count and the scaled oscillator clock.
 void ComputeClocks(const CalculatorInputs& in, CalculationResult& result);
@@ -48,8 +52,8 @@ void ComputeMatchCounts(const CalculatorInputs& in, double timeDivisor, double f
 
 // The other timers count from the preload up to the overflow at the register range. With the
 // TMR0 adjustment the two cycles lost on writing the register are taken off the preload.
-void ComputeOverflowCounts(const CalculatorInputs& in, double timeDivisor,
-                           double frequencyDivisor, CalculationResult& result);
+void ComputeOverflowCounts(const CalculatorInputs& in, double timeDivisor, double frequencyDivisor,
+                           CalculationResult& result);
 
 // The preload in binary as the value box shows it: "%", the digits above the lowest eight, a
 // blank, then the lowest eight digits zero-padded ("% 00000101", "%10010 00110100").

@@ -384,6 +384,9 @@ class frmCalculator {
   core::CalculationResult result_;
   core::CalculatorInputs inputs_;
   chip::ChipResult chip_;
+  // The inputs chip_ was modelled for.
+  core::CalculatorInputs chipInputs_;
+  bool chipModelled_ = false;
   search::SearchLimits limits_;
   timers::TimerSettingsMemory memory_;
   // Two sets of listing inputs, taken in turn: the one the listings were last built from and

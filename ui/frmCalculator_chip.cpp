@@ -74,12 +74,18 @@ void frmCalculator::ShowChip() {
   // The series buttons show the chip without a recalculation: the inputs of the chip line, and
   // of the program that goes with it, are read here afresh.
   inputs_ = ChipInputs();
-  chip_ = chip::ModelChip(inputs_);
-  // The chip's period comes from whole cycles, the window's from its own formula: a difference
-  // this small is the rounding of the two, and the two agree.
-  constexpr double kAgreement = 1e-9;  // percent
-  if (chip_.errorPercent && std::fabs(*chip_.errorPercent) < kAgreement) {
-    chip_.errorPercent = 0.0;
+  // The nested recalculations of one user action mostly end on the same inputs: the model runs
+  // once for them.
+  if (!chipModelled_ || !(inputs_ == chipInputs_)) {
+    chip_ = chip::ModelChip(inputs_);
+    chipInputs_ = inputs_;
+    chipModelled_ = true;
+    // The chip's period comes from whole cycles, the window's from its own formula: a
+    // difference this small is the rounding of the two, and the two agree.
+    constexpr double kAgreement = 1e-9;  // percent
+    if (chip_.errorPercent && std::fabs(*chip_.errorPercent) < kAgreement) {
+      chip_.errorPercent = 0.0;
+    }
   }
 
   frChip.SetCaption("On the chip (" + chip_.device + ")");
