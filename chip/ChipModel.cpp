@@ -4,6 +4,7 @@
 
 #include "chip/ProgramPlan.h"
 #include "chip/RoutineCycles.h"
+#include "devices/Devices.h"
 
 namespace tw::chip {
 
@@ -41,7 +42,8 @@ std::string TimerName(int timer) {
 // Reasons why the program cannot run the inputs as they stand.
 void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, ChipResult& r) {
   const std::string device = r.device;
-  if (in.CurrentTimer < 0 || in.CurrentTimer > 3 || (plan.pic16 && in.CurrentTimer == 3)) {
+  if (in.CurrentTimer < 0 || in.CurrentTimer > 3 || (plan.pic16 && in.CurrentTimer == 3) ||
+      (in.device != nullptr && !in.device->hasTimer(in.CurrentTimer))) {
     Add(r, "timer-not-on-device", "the " + device + " has no " + TimerName(in.CurrentTimer));
     return;
   }
@@ -64,7 +66,15 @@ void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, 
 }  // namespace
 
 std::string_view ClockName(Clock clock) {
-  return clock == Clock::Fosc4 ? "Fosc/4" : "external";
+  switch (clock) {
+    case Clock::Fosc4:
+      return "Fosc/4";
+    case Clock::External:
+      return "external";
+    case Clock::Fosc:
+      break;
+  }
+  return "Fosc";
 }
 
 std::string_view ReferenceDevice(core::Series series) {
@@ -82,19 +92,20 @@ std::vector<std::string> ChipResult::Codes() const {
 
 ChipResult ModelChip(const core::CalculatorInputs& in) {
   ChipResult r;
-  r.device = std::string(ReferenceDevice(in.series));
+  r.device =
+      in.device != nullptr ? std::string(in.device->name) : std::string(ReferenceDevice(in.series));
   r.shownPeriodNs = ShownPeriodNs(in);
   const ProgramPlan plan = PlanProgram(in);
   const int timer = in.CurrentTimer;
   const bool timer2 = timer == 2;
-  r.clock = plan.externalClock ? Clock::External : Clock::Fosc4;
+  r.clock = plan.externalClock ? Clock::External : plan.systemClock ? Clock::Fosc : Clock::Fosc4;
 
   if (!plan.available) {
     AddAvailability(in, plan, r);
   } else {
     const bool oscillatorOk = std::isfinite(in.OscillatorHz) && in.OscillatorHz > 0;
     r.interrupts = plan.runs;
-    if (plan.externalClock) {
+    if (plan.externalClock || plan.systemClock) {
       // No instruction cycles to count: the figure is for a clock of the entered frequency.
       const double counts = static_cast<double>(plan.range - plan.preload) * plan.prescaler;
       if (oscillatorOk) {
@@ -117,6 +128,11 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
         Add(r, "timer2-counts-fosc4",
             "Timer2 counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
             TickFosc());
+      } else if (plan.systemClock) {
+        const std::string bits = "TMR" + std::to_string(timer) + "CS = 01";
+        Add(r, "system-clock",
+            "with Fosc/4: cleared the listing selects the system clock Fosc (" + bits +
+                "), as the window counts; the reload's latency is not in the figure");
       } else {
         const std::string bit = timer == 1 ? "TMR1CS = 1, T1OSCEN = 1" : "TMR3CS = 1";
         const std::string pin = plan.pic16 ? "T1OSI/T1CKI" : "T1OSI/T13CKI";
@@ -161,7 +177,7 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
                    "lengthen the period",
           Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"});
     }
-    if (plan.runs && !plan.externalClock) {
+    if (plan.runs && !plan.externalClock && !plan.systemClock) {
       if (!plan.cycles) {
         const long long busy = plan.entryCycles + plan.routineCycles;
         std::optional<Remedy> remedy;

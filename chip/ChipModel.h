@@ -16,9 +16,9 @@ namespace tw::chip {
 
 // The clock the listing selects for the timer: the instruction clock, or a clock on the
 // T1OSO/T1CKI pins (Timer1 and Timer3 with "Fosc/4:" cleared).
-enum class Clock { Fosc4, External };
+enum class Clock { Fosc4, External, Fosc };
 
-// "Fosc/4" or "external".
+// "Fosc/4", "external" or "Fosc" (a device's two-bit clock select at 01, the system clock).
 std::string_view ClockName(Clock clock);
 
 // A window control whose change removes a cause, as data the window turns into a button.
@@ -60,7 +60,8 @@ struct ChipResult {
   std::vector<std::string> Codes() const;
 };
 
-// The reference device of a series (PIC16F877A for PIC16, PIC18F4520 otherwise).
+// The reference device of a series (PIC16F877A for PIC16, PIC18F4520 otherwise); the inputs'
+// device where one is chosen.
 std::string_view ReferenceDevice(core::Series series);
 
 // The chip's figures for the window's inputs (the same record the recalculation reads).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chip/RoutineCycles.h"
+#include "devices/Devices.h"
 #include "timers/TimerCatalogue.h"
 
 namespace tw::chip {
@@ -45,9 +46,18 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
   const bool timer2 = plan.timer == 2;
   plan.available = plan.timer >= 0 && plan.timer <= 3 && !(plan.pic16 && plan.timer == 3) &&
                    !(plan.pic16 && plan.timer == 0 && in.CounterMode != 0);
+  const devices::DeviceTimer* own = in.device != nullptr ? in.device->timer(plan.timer) : nullptr;
+  if (in.device != nullptr && own == nullptr) {
+    plan.available = false;
+  }
   plan.wide = plan.timer == 1 || plan.timer == 3 || (plan.timer == 0 && in.CounterMode != 0);
   plan.range = plan.wide ? 65536 : 256;
   plan.prescaler = ValidPrescaler(plan.timer, in.PrescalerRatio);
+  // The enhanced mid-range Timer2 adds 1:64.
+  if (own != nullptr && plan.prescaler == 0 && own->prescalers.back() == "1:64" &&
+      in.PrescalerRatio == 64) {
+    plan.prescaler = 64;
+  }
   plan.postscaler = timer2 ? ValidPostscaler(in.PostscalerRatio) : 1;
   if (plan.prescaler == 0 || plan.postscaler == 0 || in.Preload < 0 || in.Preload >= plan.range) {
     plan.available = false;
@@ -59,7 +69,9 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
     return plan;
   }
   plan.preload = in.Preload;
-  plan.externalClock = (plan.timer == 1 || plan.timer == 3) && !in.FoscDiv4;
+  const bool counter16 = plan.timer == 1 || plan.timer == 3;
+  plan.systemClock = counter16 && !in.FoscDiv4 && own != nullptr && own->twoBitClock();
+  plan.externalClock = counter16 && !in.FoscDiv4 && !plan.systemClock;
   plan.runs = !(timer2 && plan.preload == 0);
 
   const RoutineCycles& routine = RoutineCyclesOf(plan.pic16, plan.timer, plan.wide);
@@ -73,7 +85,7 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
     // keeps every count it made since the overflow; only the counts the write itself loses (the
     // TMR0 inhibit, a stopped Timer1) are added back. A prescaler is cleared by any write, so
     // there the routine writes at a fixed point and the value allows for the cycles up to it.
-    if (n == 1 && !plan.externalClock) {
+    if (n == 1 && !plan.externalClock && !plan.systemClock) {
       plan.reload = Reload::Add;
       plan.reloadValue = plan.preload + routine.addLostCounts;
     } else {
@@ -87,7 +99,7 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
   plan.restartCycles = routine.entry + routine.save + reload.writeOffset + routine.writeRestart;
 
   if (plan.reload == Reload::Write) {
-    if (plan.externalClock) {
+    if (plan.externalClock || plan.systemClock) {
       plan.reloadValue = plan.preload;
     } else {
       // The closest whole number of counts to the cycles the reload comes late.
@@ -95,7 +107,7 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
       plan.reloadValue = plan.preload + late;
     }
   }
-  if (plan.externalClock || !plan.runs) {
+  if (plan.externalClock || plan.systemClock || !plan.runs) {
     return plan;
   }
 

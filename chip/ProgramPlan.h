@@ -24,8 +24,11 @@ struct ProgramPlan {
   bool available = true;       // the device has the timer and the scaler ratios asked for
   bool runs = true;            // false for Timer2 with PR2 = 0 (TMR2ON = 0)
   bool externalClock = false;  // Timer1/Timer3 with TMRxCS = 1
-  bool wide = false;           // the counter is 16 bits wide
-  long long range = 256;       // 256 or 65536; Timer2: 256
+  // A device's Timer1/3 with a two-bit clock select and "Fosc/4:" cleared: TMRxCS = 01, the
+  // system clock Fosc, four counts per instruction cycle.
+  bool systemClock = false;
+  bool wide = false;      // the counter is 16 bits wide
+  long long range = 256;  // 256 or 65536; Timer2: 256
   int prescaler = 1;
   int postscaler = 1;
   long long preload = 0;  // the listing's counter value (Timer2: PR2), within the register

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace tw::devices {
+struct Device;
+}
+
 namespace tw::core {
 
 enum class Series { None, Pic16, Pic18 };
@@ -22,6 +26,9 @@ struct CalculatorInputs {
   bool Pr2Adjust = false;
   double IsrTimeout = 0;
   double IsrOverhead = 0;
+  // The chosen device, or none for any device of the series. No formula of the window reads it;
+  // the chip model and the programs follow it.
+  const devices::Device* device = nullptr;
 
   friend bool operator==(const CalculatorInputs&, const CalculatorInputs&) = default;
 };

@@ -172,6 +172,8 @@ struct DeviceRow {
   Core core;
   std::string_view processor;
   std::span<const DeviceTimer> timers;
+  char togglePort = 'B';
+  int toggleBit = 0;
 };
 
 constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
@@ -179,20 +181,21 @@ constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
     {"PIC16F628A", Series::Pic16, Core::Midrange, "p16f628a", kMidrange},
     {"PIC16F648A", Series::Pic16, Core::Midrange, "p16f648a", kMidrange},
     {"PIC16F88", Series::Pic16, Core::Midrange, "p16f88", kMidrange},
-    {"PIC16F690", Series::Pic16, Core::Midrange, "p16f690", kMidrangeOldNames},
+    // The PIC16F690, F1823, F1825 and PIC18F14K22 have no RB0; RC5 is digital on all four.
+    {"PIC16F690", Series::Pic16, Core::Midrange, "p16f690", kMidrangeOldNames, 'C', 5},
     {"PIC16F876A", Series::Pic16, Core::Midrange, "p16f876a", kMidrange},
     {"PIC16F877A", Series::Pic16, Core::Midrange, "p16f877a", kMidrange},
     {"PIC16F886", Series::Pic16, Core::Midrange, "p16f886", kMidrange},
     {"PIC16F887", Series::Pic16, Core::Midrange, "p16f887", kMidrange},
-    {"PIC16F1823", Series::Pic16, Core::EnhancedMidrange, "p16f1823", kEnhanced3},
-    {"PIC16F1825", Series::Pic16, Core::EnhancedMidrange, "p16f1825", kEnhanced5},
+    {"PIC16F1823", Series::Pic16, Core::EnhancedMidrange, "p16f1823", kEnhanced3, 'C', 5},
+    {"PIC16F1825", Series::Pic16, Core::EnhancedMidrange, "p16f1825", kEnhanced5, 'C', 5},
     {"PIC18F2520", Series::Pic18, Core::Pic18, "p18f2520", kPic18},
     {"PIC18F4520", Series::Pic18, Core::Pic18, "p18f4520", kPic18},
     {"PIC18F2550", Series::Pic18, Core::Pic18, "p18f2550", kPic18},
     {"PIC18F4550", Series::Pic18, Core::Pic18, "p18f4550", kPic18},
     {"PIC18F2620", Series::Pic18, Core::Pic18, "p18f2620", kPic18},
     {"PIC18F4620", Series::Pic18, Core::Pic18, "p18f4620", kPic18},
-    {"PIC18F14K22", Series::Pic18, Core::Pic18, "p18f14k22", kPic18},
+    {"PIC18F14K22", Series::Pic18, Core::Pic18, "p18f14k22", kPic18, 'C', 5},
     {"PIC18F26K22", Series::Pic18, Core::Pic18, "p18f26k22", kK22},
 }};
 
@@ -209,7 +212,12 @@ std::array<Device, kDeviceCount> MakeDevices() {
                   row.processor,
                   row.timers,
                   row.series == Series::Pic18 ? 0x0008u : 0x0004u,
-                  registers->device == row.name ? registers : nullptr};
+                  registers->device == row.name ? registers : nullptr,
+                  row.togglePort,
+                  row.toggleBit,
+                  row.series == Series::Pic18 ? 0x00u
+                  : row.name == "PIC16F84"    ? 0x20u
+                                              : 0x70u};
   }
   return devices;
 }
@@ -273,6 +281,51 @@ std::optional<int> Device::bitPosition(std::string_view reg, std::string_view bi
 
 bool Device::hasBit(std::string_view reg, std::string_view bit) const {
   return bitPosition(reg, bit).has_value();
+}
+
+std::vector<ConfigSetting> ProgramConfiguration(const Device& device, double oscillatorHz) {
+  const std::string mode = oscillatorHz <= 200000 ? "LP" : oscillatorHz <= 4000000 ? "XT" : "HS";
+  const bool pic18 = device.series == Series::Pic18;
+  // Candidate names of each setting, the first the include file defines is taken. The K22's HS
+  // is HSHP above 16 MHz and HSMP below; the PIC18F4550's XT is XT_XT (no USB clock from it).
+  std::vector<std::vector<std::string>> wanted;
+  if (pic18) {
+    wanted.push_back({"_OSC_" + mode + "_1H", "_FOSC_" + mode + "_1H",
+                      "_FOSC_" + mode + (oscillatorHz > 16000000 ? "HP" : "MP") + "_1H",
+                      "_FOSC_" + mode + "_" + mode + "_1H", "_FOSC_XT_XT_1H"});
+    wanted.push_back({"_WDT_OFF_2H", "_WDTEN_OFF_2H"});
+    wanted.push_back({"_LVP_OFF_4L"});
+    wanted.push_back({"_PBADEN_OFF_3H"});
+  } else {
+    wanted.push_back({"_" + mode + "_OSC", "_FOSC_" + mode});
+    wanted.push_back({"_WDT_OFF", "_WDTE_OFF"});
+    wanted.push_back({"_PWRTE_OFF"});
+    wanted.push_back({"_LVP_OFF"});
+  }
+  std::vector<ConfigSetting> settings;
+  for (const std::vector<std::string>& names : wanted) {
+    for (const std::string& name : names) {
+      const auto& options = device.registers->configOptions;
+      const auto it = std::find_if(options.begin(), options.end(),
+                                   [&](const ConfigOption& o) { return o.name == name; });
+      if (it != options.end()) {
+        settings.push_back({it->word, it->name});
+        break;
+      }
+    }
+  }
+  // In the order of the words, so that each word's settings stand together.
+  std::stable_sort(settings.begin(), settings.end(),
+                   [&](const ConfigSetting& a, const ConfigSetting& b) {
+                     const auto& words = device.registers->configWords;
+                     const auto at = [&](std::string_view w) {
+                       return std::find_if(words.begin(), words.end(),
+                                           [&](const ConfigWord& c) { return c.name == w; }) -
+                              words.begin();
+                     };
+                     return at(a.word) < at(b.word);
+                   });
+  return settings;
 }
 
 std::span<const Device> AllDevices() {

@@ -70,6 +70,13 @@ struct Device {
   std::span<const DeviceTimer> timers;
   std::uint32_t interruptVector;  // 0x0004; on PIC18 the high-priority vector 0x0008
   const DeviceRegisters* registers;
+  // The pin a program toggles at every interrupt: RB0, or RC5 where the device has no RB0 or
+  // RB0 is an analog input at reset.
+  char togglePort = 'B';
+  int toggleBit = 0;
+  // Where a PIC16 program keeps its variables: RAM that every bank reaches (0x70..0x7F, the
+  // PIC16F84's whole RAM is mirrored); on PIC18 the access bank at 0x00.
+  std::uint32_t commonRam = 0x70;
 
   const DeviceTimer* timer(int number) const;
   bool hasTimer(int number) const { return timer(number) != nullptr; }
@@ -80,6 +87,17 @@ struct Device {
   bool hasBit(std::string_view reg, std::string_view bit) const;
   std::optional<int> bitPosition(std::string_view reg, std::string_view bit) const;
 };
+
+// A configuration setting a program writes: the word and the include file's name for it.
+struct ConfigSetting {
+  std::string_view word;
+  std::string_view option;
+};
+
+// The oscillator mode for the frequency (LP, XT, HS, or the device's own HS names) with the
+// watchdog, the low-voltage programming and (PIC18) the analog PORTB off, as the device's
+// include file names them, in the order of its words. Settings a device lacks are left out.
+std::vector<ConfigSetting> ProgramConfiguration(const Device& device, double oscillatorHz);
 
 // Every supported device, PIC16 first, in the order of the device choice.
 std::span<const Device> AllDevices();

@@ -8,6 +8,7 @@
 #include "chip/ChipModel.h"
 #include "chip/ProgramPlan.h"
 #include "core/NumberFormat.h"
+#include "devices/Devices.h"
 #include "output/ProgramSetup.h"
 
 namespace tw::output {
@@ -62,6 +63,47 @@ std::string_view OscillatorMode(double hz) {
   return hz <= 4000000 ? "XT" : "HS";
 }
 
+// The pin the routine toggles: RB0, or the device's own.
+struct Pin {
+  char port = 'B';
+  int bit = 0;
+  std::string Port() const { return std::string("PORT") + port; }
+  std::string Latch() const { return std::string("LAT") + port; }
+  std::string Tris() const { return std::string("TRIS") + port; }
+  std::string Name() const { return std::string("R") + port + std::to_string(bit); }
+};
+
+Pin PinOf(const core::CalculatorInputs& in) {
+  return in.device != nullptr ? Pin{in.device->togglePort, in.device->toggleBit} : Pin{};
+}
+
+// gpasm's and XC8's name of a PIC18 setting from the include file's: "_OSC_HS_1H" is OSC=HS,
+// "_FOSC_XT_XT_1H" FOSC=XT_XT.
+std::string Pic18Setting(std::string_view option, std::string_view equals) {
+  std::string name(option.substr(1, option.size() - 4));
+  const std::size_t split = name.find('_');
+  return name.substr(0, split) + std::string(equals) + name.substr(split + 1);
+}
+
+// XC8's name of a PIC16 setting: the include file's old names (_HS_OSC, _WDT_OFF) as the new
+// ones (FOSC = HS, WDTE = OFF).
+std::string Pic16Setting(std::string_view option) {
+  std::string name(option.substr(1));
+  if (name.ends_with("_OSC")) {
+    return "FOSC = " + name.substr(0, name.size() - 4);
+  }
+  if (name == "WDT_OFF") {
+    return "WDTE = OFF";
+  }
+  const std::size_t split = name.find('_');
+  return name.substr(0, split) + " = " + name.substr(split + 1);
+}
+
+// The device's configuration lines for gpasm: one __config per PIC16 word (the word's name only
+// where the device has more than one), CONFIG settings on PIC18.
+class Assembler;
+void EmitDeviceConfiguration(Assembler& a, const devices::Device& device, double hz);
+
 std::string TimerLabel(const ProgramPlan& plan, const core::CalculatorInputs& in) {
   std::string label = "Timer" + std::to_string(plan.timer);
   if (!plan.pic16 && plan.timer == 0) {
@@ -97,7 +139,7 @@ std::vector<std::string> Description(const core::CalculatorInputs& in, const Pro
   for (const chip::Cause& cause : chip.causes) {
     lines.push_back("- " + cause.text);
   }
-  lines.push_back("RB0 toggles at every interrupt, so a scope shows the period.");
+  lines.push_back(PinOf(in).Name() + " toggles at every interrupt, so a scope shows the period.");
   return lines;
 }
 
@@ -193,6 +235,27 @@ class Assembler {
   std::ostringstream out_;
 };
 
+void EmitDeviceConfiguration(Assembler& a, const devices::Device& device, double hz) {
+  const std::vector<devices::ConfigSetting> settings = devices::ProgramConfiguration(device, hz);
+  if (device.series == devices::Series::Pic18) {
+    std::string line;
+    for (const devices::ConfigSetting& s : settings) {
+      line += (line.empty() ? "" : ", ") + Pic18Setting(s.option, "=");
+    }
+    a.Op("CONFIG", line);
+    return;
+  }
+  const bool oneWord = device.registers->configWords.size() == 1;
+  for (std::size_t i = 0; i < settings.size();) {
+    std::string line = oneWord ? "" : "_" + std::string(settings[i].word) + ", ";
+    const std::string_view word = settings[i].word;
+    for (bool first = true; i < settings.size() && settings[i].word == word; ++i, first = false) {
+      line += (first ? "" : " & ") + std::string(settings[i].option);
+    }
+    a.Op("__config", line);
+  }
+}
+
 void EmitAssemblerReload(Assembler& a, const ProgramPlan& plan) {
   const Counter c = CounterOf(plan);
   const long long v = plan.reloadValue;
@@ -265,7 +328,23 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
             ") in place of org, CONFIG lines in place of " + (pic16 ? "__config" : "CONFIG") + ",");
   a.Comment("the variables in a PSECT in place of cblock, and END resetVec.");
   a.Blank();
-  if (pic16) {
+  if (in.device != nullptr) {
+    const devices::Device& d = *in.device;
+    a.Op("list", "p=" + std::string(d.processor.substr(1)));
+    a.Op("#include", "<" + std::string(d.processor) + ".inc>");
+    EmitDeviceConfiguration(a, d, in.OscillatorHz);
+    if (pic16) {
+      a.Op("errorlevel", "-302", "banks are selected before every access");
+    }
+    a.Blank();
+    a.Op("cblock", Hex(d.commonRam), pic16 ? "shared by all banks" : "access bank");
+    if (pic16) {
+      a.Op("w_temp");
+      a.Op("status_temp");
+    } else {
+      a.Op("reload_lo");
+    }
+  } else if (pic16) {
     a.Op("list", "p=16f877a");
     a.Op("#include", "<p16f877a.inc>");
     a.Op("__config", "_" + std::string(OscillatorMode(in.OscillatorHz)) +
@@ -292,7 +371,7 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
   a.Op("org", "0x0000");
   a.Op("goto", "start");
   a.Blank();
-  const InterruptSource source = InterruptSourceOf(pic16, plan.timer);
+  const InterruptSource source = InterruptSourceOf(in);
   a.Op("org", pic16 ? "0x0004" : "0x0008");
   a.Label("isr");
   if (pic16) {
@@ -307,11 +386,12 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
   if (plan.available) {
     a.SetBit(source.flagRegister, source.flagBit, false);
   }
+  const Pin pin = PinOf(in);
   if (pic16) {
-    a.Op("movlw", "0x01");
-    a.Op("xorwf", "PORTB, F", "RB0 shows the period");
+    a.Op("movlw", Hex(1 << pin.bit));
+    a.Op("xorwf", pin.Port() + ", F", pin.Name() + " shows the period");
   } else {
-    a.Op("btg", a.F("LATB", "0"), "RB0 shows the period");
+    a.Op("btg", a.F(pin.Latch(), std::to_string(pin.bit)), pin.Name() + " shows the period");
   }
   a.Label("user_code");
   if (plan.userCycles > 0) {
@@ -330,10 +410,10 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
   }
   a.Blank();
   a.Label("start");
-  a.Bank("TRISB");
-  a.SetBit("TRISB", "0", false);
-  a.Bank("PORTB");
-  a.SetBit(pic16 ? "PORTB" : "LATB", "0", false);
+  a.Bank(pin.Tris());
+  a.SetBit(pin.Tris(), std::to_string(pin.bit), false);
+  a.Bank(pin.Port());
+  a.SetBit(pic16 ? pin.Port() : pin.Latch(), std::to_string(pin.bit), false);
   if (plan.available) {
     a.Comment("the listing's registers");
     EmitSetupAssembler(a, TimerSetup(in));
@@ -420,21 +500,31 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
     c.Line(" * " + line);
   }
   c.Line(" *");
-  c.Line(std::string(" * MPLAB XC8: xc8-cc -mcpu=") + (pic16 ? "16F877A" : "18F4520") +
-         " program.c");
+  const std::string cpu = in.device != nullptr ? std::string(in.device->name.substr(3))
+                          : pic16              ? "16F877A"
+                                               : "18F4520";
+  c.Line(" * MPLAB XC8: xc8-cc -mcpu=" + cpu + " program.c");
   c.Line(" * The reload values allow for the assembler program's timing; the compiler's code");
   c.Line(" * may take a few cycles more where a write cannot add to the running count.");
   c.Line(" */");
   c.Line("#include <xc.h>");
   c.Line();
   const std::string osc(OscillatorMode(in.OscillatorHz));
-  if (pic16) {
+  if (in.device != nullptr) {
+    std::string line;
+    for (const devices::ConfigSetting& s :
+         devices::ProgramConfiguration(*in.device, in.OscillatorHz)) {
+      line += (line.empty() ? "" : ", ") +
+              (pic16 ? Pic16Setting(s.option) : Pic18Setting(s.option, " = "));
+    }
+    c.Line("#pragma config " + line);
+  } else if (pic16) {
     c.Line("#pragma config FOSC = " + osc + ", WDTE = OFF, PWRTE = OFF, LVP = OFF");
   } else {
     c.Line("#pragma config OSC = " + osc + ", WDT = OFF, LVP = OFF, PBADEN = OFF");
   }
   c.Line();
-  const InterruptSource source = InterruptSourceOf(pic16, plan.timer);
+  const InterruptSource source = InterruptSourceOf(in);
   c.Line(pic16 ? "void __interrupt() isr(void)" : "void __interrupt(high_priority) isr(void)");
   c.Line("{");
   if (plan.available && plan.reload == Reload::Add && plan.wide) {
@@ -447,7 +537,9 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
   if (plan.available) {
     c.Statement(BitRef(source.flagRegister, source.flagBit) + " = 0;");
   }
-  c.Statement(pic16 ? "PORTB ^= 0x01;" : "LATB ^= 0x01;", "RB0 shows the period");
+  const Pin pin = PinOf(in);
+  c.Statement((pic16 ? pin.Port() : pin.Latch()) + " ^= " + Hex(1 << pin.bit) + ";",
+              pin.Name() + " shows the period");
   if (plan.userCycles > 0) {
     c.Statement("_delay(" + std::to_string(plan.userCycles) + ");",
                 "the ISR cycles: your own code runs here");
@@ -456,8 +548,9 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
   c.Line();
   c.Line("void main(void)");
   c.Line("{");
-  c.Statement("TRISBbits.TRISB0 = 0;");
-  c.Statement(pic16 ? "PORTBbits.RB0 = 0;" : "LATBbits.LATB0 = 0;");
+  c.Statement(BitRef(pin.Tris(), pin.Tris() + std::to_string(pin.bit)) + " = 0;");
+  c.Statement(pic16 ? BitRef(pin.Port(), pin.Name()) + " = 0;"
+                    : BitRef(pin.Latch(), pin.Latch() + std::to_string(pin.bit)) + " = 0;");
   if (plan.available) {
     c.Statement("/* the listing's registers */");
     for (const RegisterWrite& w : TimerSetup(in)) {

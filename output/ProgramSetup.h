@@ -26,9 +26,11 @@ struct InterruptSource {
 };
 
 InterruptSource InterruptSourceOf(bool pic16, int timer);
+// The same for the inputs' timer on their device, or on the series' reference device.
+InterruptSource InterruptSourceOf(const core::CalculatorInputs& in);
 
 // The listing's writes for the selected timer of the series (PIC16 Timer0..Timer2, PIC18
-// Timer0..Timer3); empty for a timer the series lacks.
+// Timer0..Timer3), or of the chosen device with its names; empty for a timer it lacks.
 std::vector<RegisterWrite> TimerSetup(const core::CalculatorInputs& in);
 
 }  // namespace tw::output

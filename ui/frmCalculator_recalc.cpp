@@ -159,6 +159,7 @@ void frmCalculator::Recalculate() {
     chkPR2.SetEnabled(true);
   }
 
+  in.device = Device_;
   inputs_ = in;
   TextOutput();
   ShowChip();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -123,6 +124,29 @@ TEST_P(EveryDevice, EveryTimerNamesOnlyWhatTheIncludeFileDefines) {
     const std::size_t positions = t.prescalers.size() - (t.kind == TimerKind::Timer0 ? 1 : 0);
     EXPECT_LE(positions, std::size_t{1} << selectBits);
     EXPECT_EQ(t.kind == TimerKind::Match8, !t.postscalerBits[0].empty());
+  }
+}
+
+// The programs' configuration: an oscillator mode for each range and the watchdog off, with
+// names the device's include file defines.
+TEST_P(EveryDevice, ProgramConfigurationNamesTheOscillatorAndTheWatchdog) {
+  const Device& device = AllDevices()[GetParam()];
+  for (const double hz : {32768.0, 4e6, 20e6}) {
+    SCOPED_TRACE(hz);
+    const std::vector<ConfigSetting> settings = ProgramConfiguration(device, hz);
+    const auto has = [&](std::string_view part) {
+      return std::any_of(settings.begin(), settings.end(), [&](const ConfigSetting& s) {
+        return s.option.find(part) != std::string_view::npos;
+      });
+    };
+    EXPECT_TRUE(has("OSC") || has("FOSC"));
+    EXPECT_TRUE(has("WDT"));
+    for (const ConfigSetting& s : settings) {
+      const auto& options = device.registers->configOptions;
+      EXPECT_TRUE(std::any_of(options.begin(), options.end(), [&](const ConfigOption& o) {
+        return o.word == s.word && o.name == s.option;
+      })) << s.option;
+    }
   }
 }
 
