@@ -179,7 +179,7 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     }
     if (plan.runs && !plan.externalClock && !plan.systemClock) {
       if (!plan.cycles) {
-        const long long busy = plan.entryCycles + plan.routineCycles;
+        const long long busy = plan.routineCycles;
         std::optional<Remedy> remedy;
         if (plan.userCycles > 0) {
           remedy = Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"};

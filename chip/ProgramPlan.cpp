@@ -1,5 +1,6 @@
 #include "chip/ProgramPlan.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chip/RoutineCycles.h"
@@ -103,25 +104,27 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
       plan.reloadValue = plan.preload;
     } else {
       // The closest whole number of counts to the cycles the reload comes late.
+      // The closest whole number of counts to the cycles the reload comes late, or the
+      // shortest count the register holds when the preload leaves no room for them.
       const long long late = (plan.restartCycles + n / 2) / n;
-      plan.reloadValue = plan.preload + late;
+      plan.reloadValue = std::min(plan.preload + late, plan.range - 1);
     }
   }
   if (plan.externalClock || plan.systemClock || !plan.runs) {
     return plan;
   }
 
-  long long period = plan.countCycles;
-  if (plan.reload == Reload::Write) {
-    if (plan.reloadValue >= plan.range) {
-      return plan;  // the count is over before the reload can come
-    }
-    period = plan.restartCycles + (plan.range - plan.reloadValue) * n;
-  } else if (plan.reload == Reload::Add && plan.reloadValue >= plan.range) {
+  if (plan.reload == Reload::Add && plan.reloadValue >= plan.range) {
+    // No addition stops the count short of its overflow: the routine comes too late for it.
+    plan.reloadValue = plan.range - 1;
     return plan;
   }
-  // The routine must be back in the idle loop before the next overflow.
-  if (plan.entryCycles + plan.routineCycles + kReturnMargin > period) {
+  const long long period = plan.reload == Reload::Write
+                               ? plan.restartCycles + (plan.range - plan.reloadValue) * n
+                               : plan.countCycles;
+  // A routine that runs for the whole period still keeps it: the next interrupt is taken as it
+  // returns, as late after its overflow as every other. Any longer and the interrupts queue up.
+  if (plan.routineCycles > period) {
     return plan;
   }
   plan.cycles = period;

@@ -36,7 +36,8 @@ struct ProgramPlan {
   long long reloadValue = 0;  // Add: the addend; Write: the value written
   long long userCycles = 0;   // spent where the user's own code would run (timeout + overhead)
   // Cycles from the overflow to the routine's first instruction, and from there to its return
-  // (retfie included): the routine is busy for entryCycles + routineCycles after an overflow.
+  // (retfie included). A routine longer than the period runs back to back, every
+  // routineCycles, and interrupts are lost.
   long long entryCycles = 0;
   long long routineCycles = 0;
   // Cycles from the overflow until the rewritten counter counts again (Reload::Write only).

@@ -22,9 +22,6 @@ struct RoutineCycles {
   long long restore = 0;  // restoring W and STATUS, and the return
 };
 
-// The routine must have returned this many cycles before the next overflow.
-inline constexpr long long kReturnMargin = 1;
-
 const RoutineCycles& RoutineCyclesOf(bool pic16, int timer, bool wide);
 
 }  // namespace tw::chip

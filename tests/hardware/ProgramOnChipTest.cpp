@@ -124,6 +124,14 @@ std::vector<ProgramCase> Cases() {
        {"--fosc4", "on", "--prescaler", "1:128", "--isr-overhead", "778"}},
       {"pic16 timer0 routine longer than the period",
        {"--fosc4", "on", "--preload", "200", "--isr-overhead", "100"}},
+      {"pic16 timer0 routine as long as the period",
+       {"--fosc4", "on", "--preload", "200", "--isr-overhead", "41"}},
+      {"pic16 timer0 routine one cycle longer than the period",
+       {"--fosc4", "on", "--preload", "200", "--isr-overhead", "42"}},
+      {"pic16 timer0 1:2 routine as long as the period",
+       {"--fosc4", "on", "--prescaler", "1:2", "--preload", "230", "--isr-overhead", "36"}},
+      {"pic16 timer0 1:2 routine one cycle longer",
+       {"--fosc4", "on", "--prescaler", "1:2", "--preload", "230", "--isr-overhead", "37"}},
       // PIC16F877A Timer1
       {"pic16 timer1 preload 65036", {"--timer", "1", "--fosc4", "on", "--preload", "65036"}},
       {"pic16 timer1 preload 0", {"--timer", "1", "--fosc4", "on"}},
@@ -221,6 +229,10 @@ std::vector<ProgramCase> Cases() {
       {"pic18 timer2 PR2 10 1:1 1:16",
        {"--series", "18", "--timer", "2", "--postscaler", "1:16", "--preload", "10"}},
       {"pic18 timer2 PR2 4", {"--series", "18", "--timer", "2", "--preload", "4"}},
+      {"pic18 timer2 routine as long as the period",
+       {"--series", "18", "--timer", "2", "--preload", "9", "--isr-overhead", "6"}},
+      {"pic18 timer2 routine one cycle longer",
+       {"--series", "18", "--timer", "2", "--preload", "9", "--isr-overhead", "7"}},
       {"pic18 timer2 PR2 0 (off)", {"--series", "18", "--timer", "2"}},
       {"pic18 timer2 PR2 Adjust ISR cycles",
        {"--series", "18", "--timer", "2", "--prescaler", "1:4", "--preload", "99", "--pr2-adjust",
@@ -363,11 +375,19 @@ void CheckOnChip(const std::vector<ProgramCase>& cases) {
       EXPECT_TRUE(o.run.entries.empty()) << "no interrupt expected";
       line << "no interrupt, as the model says";
     } else if (!model.cycles) {
-      // The routine outlasts the period: the model claims no steady period.
+      // The routine outlasts the period: the model claims no period, and indeed the interrupts
+      // come no faster than the routine runs (back to back, or later where a reload has
+      // missed its overflow), so the count is lost.
       EXPECT_TRUE(std::any_of(model.causes.begin(), model.causes.end(), [](const auto& cause) {
         return cause.code == "isr-longer-than-period";
       }));
-      line << "no steady period claimed (" << o.run.entries.size() << " entries)";
+      EXPECT_EQ(o.run.entries.size(), static_cast<std::size_t>(kInterrupts));
+      for (std::size_t k = 2; k < o.run.entries.size(); ++k) {
+        EXPECT_GE(o.run.entries[k] - o.run.entries[k - 1], plan.routineCycles) << "period " << k;
+      }
+      line << "periods of " << (o.run.entries[kInterrupts - 1] - o.run.entries[kInterrupts - 2])
+           << " cycles, the routine " << plan.routineCycles << " and the count " << plan.countCycles
+           << ": lost, as the model says";
     } else {
       if (o.run.entries.size() != static_cast<std::size_t>(kInterrupts)) {
         ADD_FAILURE() << o.run.entries.size() << " interrupts\n" << o.run.program;
