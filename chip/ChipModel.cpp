@@ -35,6 +35,15 @@ Remedy TickFosc() {
   return {RemedyControl::FoscDiv4, 1, "Tick Fosc/4"};
 }
 
+// A period a double holds: an oscillator of 1e-320 Hz makes it infinite, an infinite one makes it
+// 0; neither is a period of the chip.
+std::optional<double> PeriodOf(double ns) {
+  if (std::isfinite(ns) && ns > 0) {
+    return ns;
+  }
+  return std::nullopt;
+}
+
 std::string TimerName(int timer) {
   return "Timer" + std::to_string(timer);
 }
@@ -109,12 +118,12 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
       // No instruction cycles to count: the figure is for a clock of the entered frequency.
       const double counts = static_cast<double>(plan.range - plan.preload) * plan.prescaler;
       if (oscillatorOk) {
-        r.periodNs = counts * 1e9 / in.OscillatorHz;
+        r.periodNs = PeriodOf(counts * 1e9 / in.OscillatorHz);
       }
     } else if (plan.cycles) {
       r.cycles = plan.cycles;
       if (oscillatorOk) {
-        r.periodNs = static_cast<double>(*plan.cycles) * 4e9 / in.OscillatorHz;
+        r.periodNs = PeriodOf(static_cast<double>(*plan.cycles) * 4e9 / in.OscillatorHz);
       }
     }
 

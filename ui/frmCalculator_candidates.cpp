@@ -94,8 +94,8 @@ void frmCalculator::ApplyCandidate(const search::Candidate& row) {
   }
   // The search's own order: each list selection recalculates, the postscaler first, so that
   // the prescaler's recalculation already finds the whole setting in place.
-  if (cbPre.ItemCount() == search::kTimer2PrescalerEntries && row.postscalerIndex >= 0 &&
-      row.postscalerIndex < cbPost.ItemCount()) {
+  // A timer that counts to a match has a postscaler, however long its device's prescaler list.
+  if (CountsToMatch() && row.postscalerIndex >= 0 && row.postscalerIndex < cbPost.ItemCount()) {
     cbPost.SetListIndex(row.postscalerIndex);
   }
   sl1.SetValue(static_cast<int>(row.registerValue));

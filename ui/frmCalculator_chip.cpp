@@ -93,6 +93,10 @@ void frmCalculator::ShowChip() {
   if (chip_.periodNs) {
     lblChipPeriod.SetCaption(
         core::FormatPattern(*chip_.periodNs / values_.TimeDivisor, PeriodPattern()));
+  } else if (chip_.cycles) {
+    // The cycles are known, but the oscillator gives them no period a double holds: dashes, as
+    // the window's own results show such a period.
+    lblChipPeriod.SetCaption("---");
   } else {
     // The timer is off, or the interrupt routine outlasts the period.
     lblChipPeriod.SetCaption(chip_.interrupts ? "interrupts lost" : "no interrupt");

@@ -151,6 +151,19 @@ TEST(DriverCandidates, ApplyCandidateSetsTheRowAsTheDialogDoes) {
   EXPECT_EQ(second["controls"]["cbPost"]["text"].get<std::string>(), "1:10");
   EXPECT_EQ(second["controls"]["sl1"]["value"].get<double>(), 125);
   EXPECT_TRUE(second["messages"].empty());
+
+  // A device whose Timer2 has four prescalers (1:64 on the PIC16F1823) takes the row's
+  // postscaler too: the window then shows the row's period.
+  const std::vector<std::string> enhanced = {"--device", "PIC16F1823",         "--timer",
+                                             "2",        "--wanted-frequency", "9"};
+  Json table = RunJson(With(enhanced, {"--candidates"}));
+  Json row = table["candidates"][1];
+  ASSERT_EQ(row["periodNs"].get<double>(), 111104000);  // 1:64 x 1:8 x 217 counts at 4 MHz
+  Json onDevice = RunJson(With(enhanced, {"--apply-candidate", "2"}));
+  EXPECT_EQ(onDevice["controls"]["cbPre"]["text"], row["prescaler"]);
+  EXPECT_EQ(onDevice["controls"]["cbPost"]["text"], row["postscaler"]);
+  EXPECT_EQ(onDevice["controls"]["sl1"]["value"], row["registerValue"]);
+  EXPECT_EQ(onDevice["controls"]["lblInterrupt"]["caption"].get<std::string>(), "111,104,000");
 }
 
 TEST(DriverCandidates, ApplyCandidateRefusesWhatTheTableDoesNotHold) {

@@ -97,6 +97,22 @@ TEST(DriverChip, JsonFollowsTheSettings) {
   EXPECT_EQ(RunJson({"--series", "18"})["chip"]["device"], "PIC18F4520");
 }
 
+TEST(DriverChip, AnOscillatorWithoutAPeriodKeepsTheCyclesAndShowsDashes) {
+  // 1e-320 Hz makes the period infinite, 1e308 MHz makes it 0, a negative clock makes it
+  // negative: none is a period of the chip, and the line says so with the window's dashes
+  // rather than "interrupts lost".
+  for (const char* oscillator : {"1e-320", "1e308", "-4"}) {
+    SCOPED_TRACE(oscillator);
+    Json document = RunJson({"--osc", oscillator, "--fosc4", "on"});
+    const Json& chip = document["chip"];
+    EXPECT_EQ(chip["cycles"], 256);
+    EXPECT_TRUE(chip["periodNs"].is_null());
+    EXPECT_TRUE(chip["errorPercent"].is_null());
+    EXPECT_EQ(document["controls"]["lblChipPeriod"]["caption"], "---");
+    EXPECT_EQ(document["controls"]["lblChipUnit"]["visible"], false);
+  }
+}
+
 TEST(DriverChip, PrintsTheChipLineAndClicksItsRemedy) {
   CliRun run = RunCli({"--chip"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "app/cli/Session.h"
+#include "chip/ChipModel.h"
 #include "core/Calculation.h"
 #include "core/NumberFormat.h"
 #include "core/Oscillator.h"
 #include "core/Units.h"
 #include "devices/Devices.h"
 #include "output/LanguageTokens.h"
+#include "output/Program.h"
 #include "search/SearchLimits.h"
 #include "tests/ui/RecordingShell.h"
 #include "tickwright/BuildSettings.h"
@@ -437,10 +439,10 @@ inline std::string_view PeriodPatternOf(std::string_view unit) {
   return "#,###,##0.00#####";
 }
 
-// The last recalculation decides what is shown: the results and every result label must be
-// those of the inputs as the controls show them now, however deeply the handlers nested.
-inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& form) {
+// The inputs as the controls show them, read afresh from the controls.
+inline core::CalculatorInputs InputsShown(const ui::frmCalculator& form) {
   core::CalculatorInputs in;
+  in.series = form.opPIC18.Value() ? core::Series::Pic18 : core::Series::Pic16;
   in.CurrentTimer = form.CurrentTimer();
   in.CounterMode = form.Values().CounterMode;
   in.OscillatorHz = form.OscillatorHz();
@@ -452,6 +454,13 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
   in.Pr2Adjust = form.chkPR2.Checked();
   in.IsrTimeout = form.slTimeout.Value();
   in.IsrOverhead = core::ParseNumber(form.txtOverhead.Text()).value_or(0);
+  return in;
+}
+
+// The last recalculation decides what is shown: the results and every result label must be
+// those of the inputs as the controls show them now, however deeply the handlers nested.
+inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& form) {
+  const core::CalculatorInputs in = InputsShown(form);
   const double td = form.Values().TimeDivisor;
   const double fd = form.Values().FrequencyDivisor;
   core::CalculationResult want;
@@ -528,6 +537,74 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
   }
 }
 
+// The chip line: figures that are numbers or nothing, a cause for every difference, and the
+// figures of the inputs as the controls show them now.
+inline void CheckChip(Checks& checks, const ui::frmCalculator& form) {
+  const chip::ChipResult& have = form.Chip();
+  checks.Expect(!have.cycles || *have.cycles > 0, "chip-cycles-positive",
+                std::to_string(have.cycles.value_or(0)));
+  checks.Expect(!have.periodNs || (std::isfinite(*have.periodNs) && *have.periodNs > 0),
+                "chip-period-finite", core::NumberText(have.periodNs.value_or(0)));
+  checks.Expect(!have.errorPercent || std::isfinite(*have.errorPercent), "chip-error-finite",
+                core::NumberText(have.errorPercent.value_or(0)));
+  // Only an external clock gives a period without cycles.
+  checks.Expect(have.cycles || !have.periodNs || have.clock == chip::Clock::External,
+                "chip-period-without-cycles", std::string(chip::ClockName(have.clock)));
+  // Whatever keeps the chip from the shown period is named.
+  // (Cycles without a period are an oscillator whose period no double holds, the chip's as the
+  // window's.)
+  const bool differs =
+      (!have.periodNs && !have.cycles) || (have.errorPercent && *have.errorPercent != 0) ||
+      (have.periodNs && !have.errorPercent && *have.periodNs != have.shownPeriodNs);
+  checks.Expect(!differs || !have.causes.empty(), "chip-difference-has-cause",
+                "period " + core::NumberText(have.periodNs.value_or(-1)) + " for " +
+                    core::NumberText(have.shownPeriodNs));
+  checks.Expect(have.causes.empty() == (have.text == "the chip runs as shown"),
+                "chip-text-of-causes", Quoted(have.text));
+  if (checks.Failed()) {
+    return;
+  }
+
+  // The last recalculation decides what the chip line shows, as for the window's own results.
+  const core::CalculatorInputs in = InputsShown(form);
+  const chip::ChipResult want = chip::ModelChip(in);
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  checks.Expect(have.device == want.device && have.clock == want.clock &&
+                    have.interrupts == want.interrupts && have.cycles == want.cycles &&
+                    have.periodNs == want.periodNs &&
+                    same(have.shownPeriodNs, want.shownPeriodNs) &&
+                    have.errorPercent.has_value() == want.errorPercent.has_value() &&
+                    have.Codes() == want.Codes() && have.text == want.text,
+                "chip-follows-inputs",
+                "cycles " + std::to_string(have.cycles.value_or(-1)) + " for " +
+                    std::to_string(want.cycles.value_or(-1)) + ", " + Quoted(have.text) + " for " +
+                    Quoted(want.text));
+  const std::string shown =
+      have.periodNs ? core::FormatPattern(*have.periodNs / form.Values().TimeDivisor,
+                                          PeriodPatternOf(form.btnInterrupt.Caption()))
+      : have.cycles ? std::string("---")
+                    : std::string(have.interrupts ? "interrupts lost" : "no interrupt");
+  checks.Expect(form.lblChipPeriod.Caption() == shown &&
+                    form.lblChipUnit.Visible() == have.periodNs.has_value() &&
+                    form.lblChipUnit.Caption() == form.btnInterrupt.Caption() &&
+                    form.lblChipCauses.Caption() == have.text,
+                "chip-line-shows-chip",
+                Quoted(form.lblChipPeriod.Caption()) + " for " + Quoted(shown));
+  // The mend button offers the mend of one of the causes.
+  bool offered = !form.cmdChipRemedy.Visible();
+  for (const chip::Cause& cause : have.causes) {
+    offered = offered || (cause.remedy && cause.remedy->label == form.cmdChipRemedy.Caption());
+  }
+  checks.Expect(offered, "chip-remedy-of-a-cause", Quoted(form.cmdChipRemedy.Caption()));
+  // The program the chip line reckons with is the program of the inputs shown.
+  for (const output::ProgramLanguage language :
+       {output::ProgramLanguage::Assembler, output::ProgramLanguage::Xc8}) {
+    checks.Expect(form.ProgramText(language) == output::BuildProgram(in, language),
+                  "program-of-shown-inputs",
+                  language == output::ProgramLanguage::Assembler ? "asm" : "xc8");
+  }
+}
+
 inline void CheckSearchBoxes(Checks& checks, const ui::frmCalculator& form) {
   for (const ui::TextBox* box : {&form.txtSearchInt, &form.txtSearchFreq}) {
     checks.Expect(!box->Text().empty() && core::IsNumericOrEmpty(box->Text()), "search-box-number",
@@ -586,6 +663,9 @@ inline std::optional<Violation> CheckInvariants(cli::Session& session) {
   detail::CheckResults(checks, form);
   if (!checks.Failed()) {
     detail::CheckResultsFollowInputs(checks, form);
+  }
+  if (!checks.Failed()) {
+    detail::CheckChip(checks, form);
   }
   detail::CheckSearchBoxes(checks, form);
   detail::CheckMessages(checks, session.Messages());

@@ -100,6 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
                                         ui::MessageButtons::Ok, "Tickwright");
                     },
                     "message-text"},
+        BrokenState{"ChipLineShowsAnotherPeriod",
+                    [](cli::Session& s) { FormOf(s).lblChipPeriod.SetCaption("64,000"); },
+                    "chip-line-shows-chip"},
+        BrokenState{"ChipMendOfNoCause",
+                    [](cli::Session& s) { FormOf(s).cmdChipRemedy.SetCaption("Tick PR2 Adjust"); },
+                    "chip-remedy-of-a-cause"},
+        BrokenState{"ChipOfTheSeriesBefore",
+                    [](cli::Session& s) {
+                      ui::frmCalculator& form = FormOf(s);
+                      form.opPIC18.OnClick = nullptr;
+                      form.opPIC18.SetValue(true);
+                      form.opPIC16.SetBold(false);
+                      form.opPIC18.SetBold(true);
+                    },
+                    "chip-follows-inputs"},
         BrokenState{"LinkTextTypedOver",
                     [](cli::Session& s) { FormOf(s).txtHyperlink.SetText("www.evil.example"); },
                     "homepage-link-fixed"}),

@@ -93,6 +93,17 @@ const Reproducer kReproducers[] = {
     {"MinimumPeriodInMessageReadsBackAsANumber", {{"--osc", "1e-320"}, {"--search-period", "1"}}},
     {"MinimumFrequencyInMessageReadsBackAsANumber",
      {{"--search-frequency", "131"}, {"--osc", "1e308"}, {"--search", ""}}},
+    // A device whose Timer2 has a fourth prescaler (1:64): applying a row of "All
+    // candidates..." left the postscaler at 1:1, and the window showed another period than the
+    // row. Found by seeds 18 and 22 of the long run.
+    {"AppliedRowTakesItsPostscalerOnA64Prescaler",
+     {{"--device", "PIC16F1823"},
+      {"--tab", "2"},
+      {"--wanted-frequency", "9"},
+      {"--apply-candidate", "2"}}},
+    // The chip's period of an oscillator of 1e-320 Hz was infinite (and of 1e308 MHz 0), and the
+    // chip line said "interrupts lost"; it now has no period and shows the window's dashes.
+    {"ChipPeriodBeyondTheDoubles", {{"--osc", "1e-320"}, {"--fosc4", "on"}, {"--osc", "1e308"}}},
     {"OscillatorOverflowsToInfinity", {{"--osc", "1e999"}, {"--search-frequency", "1e999"}}},
     {"OscillatorDenormal",
      {{"--osc", "1e-320"}, {"--search-period", "1"}, {"--clock-unit", "kHz"}}},

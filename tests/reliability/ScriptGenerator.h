@@ -296,6 +296,33 @@ std::string ListEntry(Source& source, const ui::ComboBox& list) {
   return source.Below(2) ? "1:" + std::to_string(source.Below(300)) : Junk(source);
 }
 
+// A device as a user names it on the command line: an entry of the list, the series' words in
+// any case (back to any PIC16 or PIC18), a name in lower case or without its "PIC", or a name
+// mistyped.
+template <class Source>
+std::string DeviceName(Source& source, const ui::ComboBox& list) {
+  static constexpr std::string_view kSeries[] = {"any16", "any18", "ANY16", "Any18", "any 16"};
+  const std::string entry = ListEntry(source, list);
+  switch (source.Below(10)) {
+    case 0:
+    case 1:
+      return Pick(source, std::span(kSeries));
+    case 2: {
+      std::string lower = entry;
+      for (char& c : lower) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      }
+      return lower;
+    }
+    case 3:
+      return entry.starts_with("PIC") ? entry.substr(3) : entry;
+    case 4:
+      return Mutated(source, entry);
+    default:
+      return entry;
+  }
+}
+
 // The argument of an option this generator has no table for, by what the option takes.
 template <class Source>
 std::string GenericArgument(Source& source, std::string_view takes) {
@@ -408,7 +435,11 @@ Step NextStep(Source& source, const cli::Session& session) {
   } else if (name == "--lang") {
     step.argument = detail::ListEntry(source, form.cbComment);
   } else if (name == "--device") {
-    step.argument = detail::ListEntry(source, form.cbDevice);
+    step.argument = detail::DeviceName(source, form.cbDevice);
+  } else if (name == "--apply-candidate") {
+    // Mostly a row the table has, now and then one past its end.
+    step.argument = source.Below(10) ? std::to_string(detail::Between(source, 1, 10))
+                                     : detail::GenericArgument(source, "N");
   } else if (name == "--period-unit") {
     step.argument = unit(kTimeUnits);
   } else if (name == "--cycle-unit") {

@@ -5,11 +5,20 @@
 // keeps the units, a cancelled reset changes nothing.
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
+#include "output/Program.h"
+#include "search/Candidates.h"
 #include "tests/reliability/Invariants.h"
 #include "tests/reliability/ScriptGenerator.h"
 
@@ -93,6 +102,23 @@ inline std::string NeutralDifference(const TimerInputs& have) {
   return RestoredDifference(neutral, have);
 }
 
+// The row an --apply-candidate argument names, read as the driver reads it: a whole number with
+// an optional sign.
+inline std::optional<long long> RowNumber(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    if (text.front() == '-') {
+      return std::nullopt;
+    }
+    text.remove_prefix(1);
+  }
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 inline bool IsTimerChoice(const Step& step) {
   return step.option == "--timer" || step.option == "--tab";
 }
@@ -109,9 +135,28 @@ class TransitionChecks {
     if (step.option == "--reset-cancel") {
       beforeState_ = ControlsOf(session);
     }
+    applied_.reset();
+    if (step.option == "--apply-candidate") {
+      const std::optional<search::CandidateTable> table = form.ListCandidates();
+      const std::optional<long long> row = detail::RowNumber(step.argument);
+      if (table && row && *row >= 1 && *row <= static_cast<long long>(table->rows.size())) {
+        applied_ = table->rows[static_cast<std::size_t>(*row - 1)];
+      }
+    }
   }
 
+  // States reached again, by whatever path, whose programs were compared.
+  std::size_t StatesRevisited() const { return revisited_; }
+
   std::optional<Violation> After(const cli::Session& session, const Step& step, bool refused) {
+    if (std::optional<Violation> violation = CheckProgramOfState(session)) {
+      return violation;
+    }
+    if (applied_ && !refused) {
+      if (std::optional<Violation> violation = CheckAppliedRow(session.Form(), *applied_)) {
+        return violation;
+      }
+    }
     const ui::frmCalculator& form = session.Form();
     const TimerInputs after = ReadTimerInputs(form);
     if (step.option == "--reset-cancel") {
@@ -161,6 +206,107 @@ class TransitionChecks {
   }
 
  private:
+  // The program is a matter of the state alone: a state reached again by another path gives the
+  // same program in both languages.
+  std::optional<Violation> CheckProgramOfState(const cli::Session& session) {
+    const std::hash<std::string> hash;
+    const std::uint64_t state = hash(StateOf(session.Form()));
+    const std::pair<std::uint64_t, std::uint64_t> program = {
+        hash(session.Form().ProgramText(output::ProgramLanguage::Assembler)),
+        hash(session.Form().ProgramText(output::ProgramLanguage::Xc8))};
+    const auto [it, added] = programs_.try_emplace(state, program);
+    if (!added) {
+      ++revisited_;
+      if (it->second != program) {
+        return Violation{"program-follows-state",
+                         it->second.first != program.first ? "asm" : "xc8"};
+      }
+    }
+    return std::nullopt;
+  }
+
+  // An applied row of "All candidates..." gives the window and the chip the figures it showed.
+  static std::optional<Violation> CheckAppliedRow(const ui::frmCalculator& form,
+                                                  const search::Candidate& row) {
+    const double periodNs = form.Result().InterruptPeriod * form.Values().TimeDivisor;
+    const chip::ChipResult& chip = form.Chip();
+    const auto near = [](double a, double b) {
+      return a == b || std::fabs(a - b) <= 1e-9 * std::fabs(b);
+    };
+    if (form.sl1.Value() != row.registerValue || form.cbPre.ListIndex() != row.prescalerIndex ||
+        !near(periodNs, row.periodNs)) {
+      return Violation{"applied-row-shows-its-period",
+                       std::to_string(form.sl1.Value()) + " at " + core::NumberText(periodNs) +
+                           " ns for " + std::to_string(row.registerValue) + " at " +
+                           core::NumberText(row.periodNs) + " ns"};
+    }
+    if (chip.periodNs.has_value() != row.chipPeriodNs.has_value() ||
+        (chip.periodNs && !near(*chip.periodNs, *row.chipPeriodNs))) {
+      return Violation{"applied-row-chip-period",
+                       core::NumberText(chip.periodNs.value_or(-1)) + " ns for " +
+                           core::NumberText(row.chipPeriodNs.value_or(-1)) + " ns"};
+    }
+    return std::nullopt;
+  }
+
+  // What every control of the window shows and whether it takes a click: the state a user
+  // sees, read without the cost of the driver's JSON.
+  static std::string StateOf(const ui::frmCalculator& form) {
+    std::string state;
+    state.reserve(32768);
+    const auto add = [&state](std::string_view text) {
+      state += text;
+      state += '\x1F';
+    };
+    for (const ui::Control* control : form.Controls()) {
+      state += control->Visible() ? 'v' : '-';
+      state += control->Enabled() ? 'e' : '-';
+      switch (control->Kind()) {
+        case ui::ControlKind::TextBox:
+          add(static_cast<const ui::TextBox*>(control)->Text());
+          break;
+        case ui::ControlKind::Label:
+          add(static_cast<const ui::Label*>(control)->Caption());
+          break;
+        case ui::ControlKind::Frame:
+          add(static_cast<const ui::Frame*>(control)->Caption());
+          break;
+        case ui::ControlKind::OptionButton: {
+          const auto* button = static_cast<const ui::OptionButton*>(control);
+          add(button->Caption());
+          state += button->Value() ? '1' : '0';
+          break;
+        }
+        case ui::ControlKind::CheckBox: {
+          const auto* box = static_cast<const ui::CheckBox*>(control);
+          add(box->Caption());
+          add(std::to_string(box->Value()));
+          break;
+        }
+        case ui::ControlKind::ComboBox: {
+          const auto* list = static_cast<const ui::ComboBox*>(control);
+          add(list->Text());
+          add(std::to_string(list->ListIndex()) + "/" + std::to_string(list->ItemCount()));
+          break;
+        }
+        case ui::ControlKind::CommandButton:
+          add(static_cast<const ui::CommandButton*>(control)->Caption());
+          break;
+        case ui::ControlKind::Slider: {
+          const auto* slider = static_cast<const ui::Slider*>(control);
+          add(std::to_string(slider->Value()) + "/" + std::to_string(slider->Max()));
+          break;
+        }
+        case ui::ControlKind::TabStrip:
+          add(std::to_string(static_cast<const ui::TabStrip*>(control)->Selected()));
+          break;
+        case ui::ControlKind::PictureBox:
+          break;
+      }
+    }
+    return state;
+  }
+
   // Every control of the window, without the messages the action raised.
   static std::string ControlsOf(const cli::Session& session) {
     std::string json = cli::BuildJson(session);
@@ -197,6 +343,9 @@ class TransitionChecks {
     return std::nullopt;
   }
 
+  std::optional<search::Candidate> applied_;
+  std::unordered_map<std::uint64_t, std::pair<std::uint64_t, std::uint64_t>> programs_;
+  std::size_t revisited_ = 0;
   TimerInputs before_;
   std::string beforeUnits_;
   std::string beforeState_;
