@@ -213,10 +213,6 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     }
   }
 
-  // An oscillator too slow for a double to hold the period in ns gives none.
-  if (r.periodNs && !std::isfinite(*r.periodNs)) {
-    r.periodNs.reset();
-  }
   if (r.periodNs && std::isfinite(r.shownPeriodNs) && r.shownPeriodNs != 0) {
     const double percent = (*r.periodNs - r.shownPeriodNs) / r.shownPeriodNs * 100;
     if (std::isfinite(percent)) {
