@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include "app/cli/Console.h"
@@ -24,6 +25,11 @@ int wmain(int argc, wchar_t** argv) {
 #else
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past a file size limit a write fails with its own error instead of ending the program, so
+  // --save can say so and leave the old file.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   return tw::cli::Run(argc, argv, std::cout, std::cerr);
 }
 

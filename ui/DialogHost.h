@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace tw::ui {
 
 // The dialogs the main window opens. The window program shows real dialogs; the headless driver
@@ -21,6 +24,16 @@ class DialogHost {
   virtual void ShowProgram() {}
   // "Help" and F1: the guide to the window, beside it, not modal.
   virtual void ShowHelp() {}
+
+  enum class FileQuestion { OpenConfiguration, SaveConfiguration };
+  // A file dialog: the path the user chose, std::nullopt when they cancelled. `current` is the
+  // file the window has open ("" when none).
+  virtual std::optional<std::string> AskFileName(FileQuestion question,
+                                                 const std::string& current) {
+    (void)question;
+    (void)current;
+    return std::nullopt;
+  }
 };
 
 }  // namespace tw::ui

@@ -275,7 +275,9 @@ void frmCalculator::Form_Load() {
   txtHyperlink.SetText("Homepage");
   txtHyperlink.SetLocked(true);
   p1.Move(0, 0);
-  caption_ = std::string(build::kProductName) + " " + build::kVersion + " - " + values_.copyright;
+  baseCaption_ =
+      std::string(build::kProductName) + " " + build::kVersion + " - " + values_.copyright;
+  caption_ = baseCaption_;
   if (OnCenterWindow) {
     OnCenterWindow();
   }

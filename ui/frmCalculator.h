@@ -12,15 +12,20 @@
 //   frmCalculator_candidates.cpp every candidate of the search, and applying one
 //   frmCalculator_chip.cpp       the chip line, its remedy and the program of the listing
 //   frmCalculator_listing.cpp    TextOutput and the listing language
+//   frmCalculator_configuration.cpp  configuration files: capture, apply, open and save
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "chip/ChipModel.h"
+
+#include "config/Configuration.h"
 #include "core/Calculation.h"
 #include "devices/Devices.h"
 #include "output/Listing.h"
@@ -75,6 +80,8 @@ class frmCalculator {
   // The front end places the window (centred on the screen) and closes it.
   std::function<void()> OnCenterWindow;
   std::function<void()> OnClose;
+  // The caption changed after loading (a configuration file was opened or saved).
+  std::function<void()> OnCaptionChanged;
 
   void Recalculate();
   void TextOutput();
@@ -269,6 +276,8 @@ class frmCalculator {
   void SelectSeries(OptionButton& wanted);
   void Ts1_Click();
   void FillPrescalerList(int timer);
+  // The prescaler list of a timer: the chosen device's own, otherwise the catalogue's.
+  std::span<const std::string_view> PrescalerEntries(int timer) const;
   void ResetTimerInputs();
   void cbPre_Click();
   void cbPost_Click();
@@ -336,10 +345,38 @@ class frmCalculator {
   std::vector<std::string> ChipLines() const;
   // The whole program for the selected timer and settings, LF line ends.
   std::string ProgramText(output::ProgramLanguage language) const;
+  // The table as CSV (RFC 4180, CR LF, a header row): the numbers unformatted with "." in ns,
+  // Hz, percent and ppm, the postscaler empty for timers without one; the header alone without
+  // a wanted value.
+  std::string CandidatesCsv() const;
+  // The rows as JSON objects, the numbers unformatted (ns, Hz, percent, ppm); the chip's
+  // figures and the postscaler null where there are none. An empty array without a wanted
+  // value.
+  nlohmann::ordered_json CandidateRows() const;
 
   // listing language
   void ApplyLanguage();
   void cbComment_Click();
+
+  // configuration files: the inputs as the window shows them and what the other timers
+  // remember; applying brings them back through the window's own handlers, or leaves the window
+  // as it is and says why not ("" when applied).
+  config::Configuration CaptureConfiguration() const;
+  std::string ApplyConfiguration(const config::Configuration& configuration);
+  config::RememberedTimer RememberedSettings(int timer) const;
+  // The file's configuration applied, or why not ("" when applied); the window's state written
+  // to the file, or why not. Neither shows a message.
+  std::string LoadConfigurationFile(const std::string& path);
+  std::string WriteConfigurationFile(const std::string& path) const;
+  // Open and save name the file in the title; a failure is one message naming the file and
+  // the problem, and changes nothing.
+  bool OpenConfigurationFile(const std::string& path);
+  bool SaveConfigurationFile(const std::string& path);
+  // Ctrl+O, Ctrl+S (asks for a name the first time), Ctrl+Shift+S.
+  void FileOpen_Click();
+  void FileSave_Click();
+  void FileSaveAs_Click();
+  const std::string& ConfigurationPath() const { return configurationPath_; }
 
  private:
   void CreateControls();
@@ -360,11 +397,18 @@ class frmCalculator {
   // The selected timer counts to its period register (Timer2) rather than to overflow.
   bool CountsToMatch() const;
 
+  void PerformConfiguration(const config::Configuration& configuration);
+  void RememberSettings(int timer, const config::RememberedTimer& record);
+  void ShowFileProblem(std::string_view verb, const std::string& path, const std::string& problem);
+  void SetConfigurationPath(const std::string& path);
+
   ProgramValues& values_;
   MessageBoxService& messages_;
   DialogHost* dialogs_;
   std::vector<Control*> controls_;
   std::string caption_;
+  std::string baseCaption_;
+  std::string configurationPath_;
   bool closed_ = false;
 
   // Program-wide inputs kept by their handlers, and the results of the last run.

@@ -1,5 +1,7 @@
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "core/NumberFormat.h"
 #include "search/Search.h"
@@ -206,6 +208,99 @@ void frmCalculator::cmdApplyCloser_Click() {
   const search::Candidate row = *closer_;
   WithdrawCloserCandidate();
   ApplyCandidate(row);
+}
+
+namespace {
+
+// The columns of a candidate row, in the order the driver's JSON and the CSV give them.
+constexpr std::array<std::string_view, 14> kCandidateColumns = {
+    "row",         "prescaler",    "postscaler", "registerValue", "registerHex",      "periodNs",
+    "frequencyHz", "errorPercent", "errorPpm",   "chipPeriodNs",  "chipErrorPercent", "exact",
+    "clamped",     "search"};
+
+// One field of a CSV record: quoted, with its quotes doubled, when it holds a separator, a
+// quote or a line break.
+void AppendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    out += c;
+    if (c == '"') {
+      out += '"';
+    }
+  }
+  out += '"';
+}
+
+template <class Fields>
+void AppendCsvRecord(std::string& out, const Fields& fields) {
+  bool first = true;
+  for (const auto& field : fields) {
+    if (!first) {
+      out += ',';
+    }
+    first = false;
+    AppendCsvField(out, field);
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+nlohmann::ordered_json frmCalculator::CandidateRows() const {
+  using Json = nlohmann::ordered_json;
+  Json rows = Json::array();
+  const std::optional<search::CandidateTable> table = ListCandidates();
+  if (!table) {
+    return rows;
+  }
+  const auto optional = [](const std::optional<double>& value) {
+    return value ? Json(*value) : Json(nullptr);
+  };
+  for (std::size_t i = 0; i < table->rows.size(); ++i) {
+    const search::Candidate& row = table->rows[i];
+    const CandidateTexts texts = ShowCandidate(*table, i);
+    const std::array<Json, kCandidateColumns.size()> values = {
+        i + 1,
+        texts.prescaler,
+        table->hasPostscaler ? Json(texts.postscaler) : Json(nullptr),
+        row.registerValue,
+        texts.hex,
+        row.periodNs,
+        row.frequencyHz,
+        row.errorPercent,
+        row.errorPpm,
+        optional(row.chipPeriodNs),
+        optional(row.chipErrorPercent),
+        row.exact,
+        row.clamped,
+        row.searchPick};
+    Json json = Json::object();
+    for (std::size_t c = 0; c < values.size(); ++c) {
+      json[std::string(kCandidateColumns[c])] = values[c];
+    }
+    rows.push_back(std::move(json));
+  }
+  return rows;
+}
+
+std::string frmCalculator::CandidatesCsv() const {
+  std::string out;
+  AppendCsvRecord(out, kCandidateColumns);
+  for (const auto& row : CandidateRows()) {
+    std::vector<std::string> fields;
+    for (const auto& [column, value] : row.items()) {
+      // Texts as they are, numbers as JSON writes them (with "."), nothing for none.
+      fields.push_back(value.is_string() ? value.get<std::string>()
+                       : value.is_null() ? std::string()
+                                         : value.dump());
+    }
+    AppendCsvRecord(out, fields);
+  }
+  return out;
 }
 
 }  // namespace tw::ui

@@ -202,16 +202,20 @@ void frmCalculator::cbDevice_Click() {
   TextOutput();
 }
 
+std::span<const std::string_view> frmCalculator::PrescalerEntries(int timer) const {
+  if (const devices::DeviceTimer* own = Device_ != nullptr ? Device_->timer(timer) : nullptr) {
+    return own->prescalers;
+  }
+  if (const TimerEntry* entry = timers::FindTimer(timer)) {
+    return entry->prescalers;
+  }
+  return {};
+}
+
 void frmCalculator::FillPrescalerList(int timer) {
   cbPre.Clear();
-  if (const devices::DeviceTimer* own = Device_ != nullptr ? Device_->timer(timer) : nullptr) {
-    for (std::string_view ratio : own->prescalers) {
-      cbPre.AddItem(std::string(ratio));
-    }
-  } else if (const TimerEntry* entry = timers::FindTimer(timer)) {
-    for (std::string_view ratio : entry->prescalers) {
-      cbPre.AddItem(std::string(ratio));
-    }
+  for (std::string_view ratio : PrescalerEntries(timer)) {
+    cbPre.AddItem(std::string(ratio));
   }
 }
 

@@ -367,7 +367,7 @@ std::string ChooseDevice(Session& s, std::string_view name) {
   return {};
 }
 
-constexpr std::array<ActionOption, 40> kActions = {{
+constexpr std::array<ActionOption, 41> kActions = {{
     {"--preset", "N|CAPTION",
      "click an oscillator preset by its number or caption, listed below (opFreq(N))",
      [](Session& s, std::string_view arg) {
@@ -546,6 +546,11 @@ constexpr std::array<ActionOption, 40> kActions = {{
      [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Ok); }},
     {"--reset-cancel", "", "click \"Reset values\" and answer Cancel (cmdResetData)",
      [](Session& s, std::string_view) { return Reset(s, ui::MessageAnswer::Cancel); }},
+    {"--load", "FILE", "open the configuration FILE; a file it refuses exits 3 (Ctrl+O)",
+     [](Session& s, std::string_view arg) {
+       return s.Form().LoadConfigurationFile(std::string(arg));
+     },
+     3},
 }};
 
 }  // namespace

@@ -17,6 +17,9 @@ struct ActionOption {
   // Performs the action as the user would. Returns "" when done, otherwise why the user could
   // not do it (a malformed argument, an entry not in the list, a control that takes no click).
   std::string (*perform)(Session& session, std::string_view argument);
+  // The exit status when the action cannot be done: 2 for a malformed command line, 3 for a
+  // file that was refused.
+  int failureStatus = 2;
 };
 
 // In the order the help lists them.

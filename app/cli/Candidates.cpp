@@ -114,33 +114,7 @@ std::string BuildCandidatesText(const Session& session) {
 }
 
 Json CandidatesJson(const Session& session) {
-  const frmCalculator& form = session.Form();
-  const std::optional<search::CandidateTable> table = form.ListCandidates();
-  Json rows = Json::array();
-  if (!table) {
-    return rows;
-  }
-  for (std::size_t i = 0; i < table->rows.size(); ++i) {
-    const search::Candidate& row = table->rows[i];
-    const frmCalculator::CandidateTexts texts = form.ShowCandidate(*table, i);
-    Json json = Json::object();
-    json["row"] = i + 1;
-    json["prescaler"] = texts.prescaler;
-    json["postscaler"] = table->hasPostscaler ? Json(texts.postscaler) : Json(nullptr);
-    json["registerValue"] = row.registerValue;
-    json["registerHex"] = texts.hex;
-    json["periodNs"] = row.periodNs;
-    json["frequencyHz"] = row.frequencyHz;
-    json["errorPercent"] = row.errorPercent;
-    json["errorPpm"] = row.errorPpm;
-    json["chipPeriodNs"] = row.chipPeriodNs ? Json(*row.chipPeriodNs) : Json(nullptr);
-    json["chipErrorPercent"] = row.chipErrorPercent ? Json(*row.chipErrorPercent) : Json(nullptr);
-    json["exact"] = row.exact;
-    json["clamped"] = row.clamped;
-    json["search"] = row.searchPick;
-    rows.push_back(std::move(json));
-  }
-  return rows;
+  return session.Form().CandidateRows();
 }
 
 }  // namespace tw::cli

@@ -26,7 +26,18 @@ namespace {
 constexpr std::string_view kProgram = "tickwright-cli";
 
 // The options that choose what is printed, or print without running the window.
-enum class OutputOption { Json, Listing, Candidates, Devices, Program, Chip, Help, Version };
+enum class OutputOption {
+  Json,
+  Listing,
+  Candidates,
+  Csv,
+  Save,
+  Devices,
+  Program,
+  Chip,
+  Help,
+  Version
+};
 
 struct OutputOptionSpec {
   std::string_view name;
@@ -35,7 +46,7 @@ struct OutputOptionSpec {
   OutputOption option;
 };
 
-constexpr std::array<OutputOptionSpec, 8> kOutputOptions = {{
+constexpr std::array<OutputOptionSpec, 10> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
@@ -46,6 +57,13 @@ constexpr std::array<OutputOptionSpec, 8> kOutputOptions = {{
      "print every candidate for the wanted value in the search boxes, applying nothing (with "
      "--json: a \"candidates\" array)",
      OutputOption::Candidates},
+    {"--csv", "",
+     "with --candidates: print the table as CSV (a header row, the numbers unformatted)",
+     OutputOption::Csv},
+    {"--save", "FILE",
+     "after the actions, save the window as the configuration FILE (Ctrl+S); a failed save "
+     "exits 3",
+     OutputOption::Save},
     {"--devices", "", "print the names --device accepts, one per line, and exit",
      OutputOption::Devices},
     {"--program", "asm|xc8",
@@ -67,11 +85,14 @@ struct Output {
   int listingBox = -1;  // -1: the visible box
   bool candidates = false;
   output::ProgramLanguage program = output::ProgramLanguage::Assembler;
+  bool csv = false;
+  std::optional<std::string> savePath;
 };
 
 struct UsageError {
   std::string what;  // the option as written, with its argument when it has one
   std::string reason;
+  int status = 2;  // 2: a malformed command line; 3: a file refused or not written
 };
 
 // One option of the help: its name and argument, then what it does from column 30, wrapped at
@@ -163,7 +184,8 @@ std::string UsageText() {
       "An option's argument may also be written --option=ARG. Units: u, \xC2\xB5 and \xCE\xBC all "
       "mean micro.\n"
       "Exit status: 0 when every action was performed, 2 for a malformed command line (unknown\n"
-      "option, bad argument, an entry not in the list, a click on a disabled or hidden control).\n";
+      "option, bad argument, an entry not in the list, a click on a disabled or hidden control),\n"
+      "3 for a configuration file that was refused (--load) or could not be written (--save).\n";
   return out;
 }
 
@@ -227,8 +249,8 @@ struct Outcome {
   std::optional<UsageError> error;
 
   static Outcome Printed(std::string text) { return {std::move(text), std::nullopt}; }
-  static Outcome Failed(std::string what, std::string reason) {
-    return {std::nullopt, UsageError{std::move(what), std::move(reason)}};
+  static Outcome Failed(std::string what, std::string reason, int status = 2) {
+    return {std::nullopt, UsageError{std::move(what), std::move(reason), status}};
   }
 };
 
@@ -269,6 +291,9 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     if (output.candidates) {
       return Outcome::Failed(what, "cannot be combined with --candidates");
     }
+    if (output.csv) {
+      return Outcome::Failed(what, "cannot be combined with --csv");
+    }
     output.form = OutputForm::Listing;
     output.listingBox = -1;
     if (argument) {
@@ -297,6 +322,15 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     output.program = *language;
     return std::nullopt;
   }
+  if (option.option == OutputOption::Save) {
+    const std::optional<std::string_view> argument =
+        parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+    if (!argument) {
+      return Outcome::Failed("--save", "missing argument FILE");
+    }
+    output.savePath = std::string(*argument);
+    return std::nullopt;
+  }
   if (parts.inlineArgument) {
     return Outcome::Failed(ShownArgument(token), "takes no argument");
   }
@@ -317,6 +351,9 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
       if (output.form != OutputForm::Report && output.form != OutputForm::Json) {
         return Outcome::Failed("--json", "cannot be combined with " + FormName(output.form));
       }
+      if (output.csv) {
+        return Outcome::Failed("--json", "cannot be combined with --csv");
+      }
       output.form = OutputForm::Json;
       return std::nullopt;
     case OutputOption::Candidates:
@@ -335,8 +372,15 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
       }
       output.form = OutputForm::Chip;
       return std::nullopt;
+    case OutputOption::Csv:
+      if (output.form != OutputForm::Report) {
+        return Outcome::Failed("--csv", "cannot be combined with " + FormName(output.form));
+      }
+      output.csv = true;
+      return std::nullopt;
     case OutputOption::Listing:
     case OutputOption::Program:
+    case OutputOption::Save:
       break;
   }
   return std::nullopt;
@@ -377,7 +421,7 @@ std::optional<Outcome> PerformAction(const ActionOption& action, std::string_vie
   if (why.empty()) {
     return std::nullopt;
   }
-  return Outcome::Failed(std::move(what), std::move(why));
+  return Outcome::Failed(std::move(what), std::move(why), action.failureStatus);
 }
 
 // Reads the command line in order and stops at the first error. The window starts before the
@@ -402,7 +446,16 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
       return *std::move(ended);
     }
   }
+  if (output.csv && !output.candidates) {
+    return Outcome::Failed("--csv", "only with --candidates");
+  }
   Started(session);
+  if (output.savePath) {
+    if (std::string problem = session->Form().WriteConfigurationFile(*output.savePath);
+        !problem.empty()) {
+      return Outcome::Failed("--save " + ShownArgument(*output.savePath), problem, 3);
+    }
+  }
   return {};
 }
 
@@ -436,6 +489,9 @@ class Channel {
 std::string Printed(const Session& session, const Output& output) {
   switch (output.form) {
     case OutputForm::Report:
+      if (output.csv) {
+        return session.Form().CandidatesCsv();
+      }
       return output.candidates ? BuildCandidatesText(session) : BuildReport(session);
     case OutputForm::Json:
       return BuildJson(session, output.candidates);
@@ -468,7 +524,7 @@ int Run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (outcome.error) {
       errors.Write(std::string(kProgram) + ": " + outcome.error->what + ": " +
                    outcome.error->reason + "\n");
-      return 2;
+      return outcome.error->status;
     }
     output.Write(outcome.fixedText ? *outcome.fixedText : Printed(*session, form));
     return 0;

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tw::reliability;
   constexpr std::size_t kMaxActions = 64;
   ByteSource source(std::span<const std::uint8_t>(data, size));
+  ForgetSavedFiles();
   tw::cli::Session session;
   TransitionChecks transitions;
   Script script;

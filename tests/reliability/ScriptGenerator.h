@@ -15,6 +15,7 @@
 #include "app/cli/Actions.h"
 #include "app/cli/Session.h"
 #include "core/NumberFormat.h"
+#include "tests/reliability/ScriptFiles.h"
 
 namespace tw::reliability {
 
@@ -353,10 +354,12 @@ inline std::uint64_t ActionWeight(std::string_view name) {
     std::uint64_t weight;
   };
   static constexpr Weight kWeights[] = {
-      {"--reset", 1},         {"--reset-cancel", 2},     {"--osc", 6},
-      {"--preload", 6},       {"--isr-timeout", 6},      {"--isr-overhead", 6},
-      {"--search-period", 6}, {"--search-frequency", 6}, {"--timer", 6},
-      {"--tab", 5},
+      {"--reset", 1},         {"--reset-cancel", 2},
+      {"--osc", 6},           {"--preload", 6},
+      {"--isr-timeout", 6},   {"--isr-overhead", 6},
+      {"--search-period", 6}, {"--search-frequency", 6},
+      {"--timer", 6},         {"--tab", 5},
+      {"--load", 1},
   };
   for (const Weight& w : kWeights) {
     if (w.name == name) {
@@ -402,6 +405,10 @@ Step NextStep(Source& source, const cli::Session& session) {
   static constexpr std::string_view kCycleUnits[] = {"ns", "us", "\xC2\xB5s"};
   static constexpr std::string_view kOddUnits[] = {"", "u", "NS", "hz", "GHz", "min", "\xC2\xB5"};
 
+  // Now and then the window is saved (Ctrl+S) to a file that a later --load may open.
+  if (source.Below(120) == 0) {
+    return {"--save", std::string(Pick(source, std::span(kSavedFiles)))};
+  }
   const cli::ActionOption& option = detail::PickAction(source);
   const ui::frmCalculator& form = session.Form();
   const std::string_view name = option.name;
@@ -447,6 +454,12 @@ Step NextStep(Source& source, const cli::Session& session) {
   } else if (name == "--frequency-unit" || name == "--timer-clock-unit" || name == "--clock-unit" ||
              name == "--osc-unit") {
     step.argument = unit(kFrequencyUnits);
+  } else if (name == "--load") {
+    // Mostly a file saved earlier (or not yet), sometimes a hostile one or no plain name.
+    const std::uint64_t roll = source.Below(10);
+    step.argument = roll < 7   ? std::string(Pick(source, std::span(kSavedFiles)))
+                    : roll < 9 ? std::string(Pick(source, std::span(kHostileFiles)))
+                               : detail::Junk(source);
   } else if (option.argument == "TEXT[UNIT]" && name.find("period") != std::string_view::npos) {
     // The search boxes, whether the action then searches or lists the candidates.
     step.argument = detail::SearchText(source, form.Limits().minPeriodNs, form.Limits().maxPeriodNs,

@@ -13,6 +13,7 @@
 #include "app/cli/Actions.h"
 #include "app/cli/Session.h"
 #include "tests/reliability/Invariants.h"
+#include "tests/reliability/ScriptFiles.h"
 #include "tests/reliability/ScriptGenerator.h"
 #include "tests/reliability/Transitions.h"
 
@@ -22,12 +23,19 @@ namespace tw::reliability {
 // click on a disabled button does nothing; only an unknown option is a fault of the script.
 inline std::optional<Violation> PerformStep(cli::Session& session, const Step& step,
                                             bool& refused) {
+  // --save comes last on a command line; in a sequence it is the window's Ctrl+S.
+  if (step.option == "--save") {
+    refused = !session.Form().WriteConfigurationFile(ScriptFile(step.argument)).empty();
+    return std::nullopt;
+  }
   const cli::ActionOption* option = cli::FindActionOption(step.option);
   if (option == nullptr) {
     return Violation{"unknown-option", step.option};
   }
   try {
-    refused = !option->perform(session, step.argument).empty();
+    const std::string argument =
+        step.option == "--load" ? ScriptFile(step.argument) : step.argument;
+    refused = !option->perform(session, argument).empty();
   } catch (const std::exception& e) {
     return Violation{"exception", e.what()};
   }
@@ -59,6 +67,7 @@ struct ScriptResult {
 // Start-up, then each step with the invariants after it; stops at the first violation.
 inline ScriptResult RunScript(const Script& script) {
   ScriptResult result;
+  ForgetSavedFiles();
   cli::Session session;
   if ((result.violation = CheckInvariants(session))) {
     return result;
@@ -188,6 +197,7 @@ struct RandomRun {
 template <class OnStep>
 RandomRun RunRandom(std::uint64_t seed, std::size_t length, OnStep&& onStep) {
   RandomRun run;
+  ForgetSavedFiles();
   Rng rng(seed);
   cli::Session session;
   if ((run.result.violation = CheckInvariants(session))) {

@@ -17,10 +17,15 @@
 
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
+#include "config/Configuration.h"
+#include "config/TextFile.h"
+#include "core/NumberFormat.h"
 #include "output/Program.h"
 #include "search/Candidates.h"
 #include "tests/reliability/Invariants.h"
+#include "tests/reliability/ScriptFiles.h"
 #include "tests/reliability/ScriptGenerator.h"
+#include "timers/TimerCatalogue.h"
 
 namespace tw::reliability {
 
@@ -119,6 +124,37 @@ inline std::optional<long long> RowNumber(std::string_view text) {
   return value;
 }
 
+// What a timer's memory record will restore, as TimerInputs.
+inline TimerInputs RememberedInputs(const ui::frmCalculator& form, int timer,
+                                    const config::RememberedTimer& record) {
+  const auto position = [](const auto& entries, const std::string& entry) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i] == entry) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+  TimerInputs in;
+  in.timer = timer;
+  in.mode = record.mode == 16 ? 1 : 0;
+  in.pic18 = record.mode == 16;
+  in.prescaler = position(form.PrescalerEntries(timer), record.prescaler);
+  in.postscaler = position(timers::kPostscalerRatios, record.postscaler);
+  in.preload = static_cast<int>(record.preload);
+  in.timeout =
+      static_cast<int>(core::RoundHalfEven(core::ParseNumber(record.isrTimeout).value_or(0)));
+  in.overhead = record.isrOverhead;
+  in.tmr0Adjust = record.tmr0Adjust;
+  in.pr2Adjust = record.pr2Adjust;
+  in.fosc4 = record.fosc4;
+  return in;
+}
+
+inline bool IsFileStep(const Step& step) {
+  return step.option == "--load" || step.option == "--save";
+}
+
 inline bool IsTimerChoice(const Step& step) {
   return step.option == "--timer" || step.option == "--tab";
 }
@@ -132,7 +168,7 @@ class TransitionChecks {
     before_ = ReadTimerInputs(form);
     beforeUnits_ = UnitsOf(form);
     beforeState_.clear();
-    if (step.option == "--reset-cancel") {
+    if (step.option == "--reset-cancel" || detail::IsFileStep(step)) {
       beforeState_ = ControlsOf(session);
     }
     applied_.reset();
@@ -142,6 +178,9 @@ class TransitionChecks {
       if (table && row && *row >= 1 && *row <= static_cast<long long>(table->rows.size())) {
         applied_ = table->rows[static_cast<std::size_t>(*row - 1)];
       }
+    }
+    if (detail::IsFileStep(step)) {
+      beforeConfiguration_ = form.CaptureConfiguration();
     }
   }
 
@@ -168,6 +207,9 @@ class TransitionChecks {
         return Violation{"cancelled-reset-changes-nothing", now.substr(at > 60 ? at - 60 : 0, 120)};
       }
       return std::nullopt;
+    }
+    if (detail::IsFileStep(step)) {
+      return CheckFileStep(session, step, refused);
     }
     if (step.option == "--reset" && !refused) {
       left_ = {};
@@ -220,6 +262,45 @@ class TransitionChecks {
       if (it->second != program) {
         return Violation{"program-follows-state",
                          it->second.first != program.first ? "asm" : "xc8"};
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Saving changes nothing, and the file reads back as the window; a refused file changes
+  // nothing either; an opened one brings back what it holds, and the timers then remember what
+  // it says.
+  std::optional<Violation> CheckFileStep(const cli::Session& session, const Step& step,
+                                         bool refused) {
+    const ui::frmCalculator& form = session.Form();
+    const bool unchanged =
+        ControlsOf(session) == beforeState_ && form.CaptureConfiguration() == beforeConfiguration_;
+    if (step.option == "--save" || refused) {
+      if (!unchanged) {
+        return Violation{refused ? "refused-file-changes-nothing" : "save-changes-nothing",
+                         step.option + " " + step.argument};
+      }
+      if (refused) {
+        return std::nullopt;
+      }
+    }
+    const config::FileText file = config::ReadTextFile(ScriptFile(step.argument), 1 << 20);
+    const config::ReadResult read = config::ReadConfiguration(file.text.value_or(""));
+    if (!read.configuration) {
+      return Violation{"file-reads-back", step.argument + ": " + file.problem + read.problem};
+    }
+    if (const std::string difference =
+            config::FirstDifference(*read.configuration, form.CaptureConfiguration());
+        !difference.empty()) {
+      return Violation{"file-brings-back-the-window", step.option + ": " + difference};
+    }
+    if (step.option == "--load") {
+      for (int timer = 0; timer < 4; ++timer) {
+        left_[static_cast<std::size_t>(timer)].reset();
+        if (timer != form.CurrentTimer()) {
+          left_[static_cast<std::size_t>(timer)] =
+              detail::RememberedInputs(form, timer, form.RememberedSettings(timer));
+        }
       }
     }
     return std::nullopt;
@@ -349,6 +430,7 @@ class TransitionChecks {
   TimerInputs before_;
   std::string beforeUnits_;
   std::string beforeState_;
+  config::Configuration beforeConfiguration_;
   // The inputs of each timer as the user left it, until the next reset clears the memory.
   std::array<std::optional<TimerInputs>, 4> left_{};
 };

@@ -1,0 +1,379 @@
+// Configuration files through the driver: what --save writes, --load brings back; what --load
+// refuses changes nothing; --save never leaves half a file. And --candidates --csv.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/Actions.h"
+#include "app/cli/Report.h"
+#include "app/cli/Session.h"
+#include "tests/app/CliRun.h"
+
+namespace tw::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CliRun;
+using testing::RunCli;
+using testing::RunJson;
+
+// A folder of its own for each test, removed afterwards.
+class ConfigurationFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tw-config-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  fs::path folder_;
+};
+
+std::vector<std::string> With(std::vector<std::string> args,
+                              std::initializer_list<std::string> more) {
+  args.insert(args.end(), more);
+  return args;
+}
+
+// Every input of the window, each in at least one action list, and the other timers' memory:
+// after each list the state is saved, loaded into a fresh window and compared; then each timer
+// is selected in both, which brings back what it remembers.
+const struct {
+  const char* name;
+  std::vector<std::string> actions;
+} kRoundTrips[] = {
+    {"defaults", {}},
+    {"typed oscillator and Fosc/4", {"--osc", "3.579545", "--fosc4", "on"}},
+    {"preset Other, oscillator read as kHz", {"--preset", "16", "--osc-unit", "kHz"}},
+    {"Timer0 16-bit on PIC18", {"--mode", "16", "--prescaler", "1:64", "--slide", "1000"}},
+    {"Timer0 8-bit on PIC18 with TMR0 Adjust",
+     {"--series", "18", "--prescaler", "1:4", "--preload", "200", "--tmr0-adjust", "on"}},
+    {"Timer1 made 8-bit by PIC16, then PIC18",
+     {"--timer", "1", "--series", "18", "--series", "16", "--series", "18", "--slide", "77"}},
+    {"Timer2 scalers and PR2 Adjust",
+     {"--preset", "10", "--timer", "2", "--prescaler", "1:16", "--postscaler", "1:11", "--slide",
+      "99", "--pr2-adjust", "on"}},
+    {"Timer3 with ISR cycles",
+     {"--timer", "3", "--prescaler", "1:8", "--isr-timeout", "5", "--isr-overhead", "-3", "--slide",
+      "65000"}},
+    {"ISR timeout by its slider near overflow", {"--slide", "250", "--isr-timeout-slide", "12"}},
+    {"every unit",
+     {"--period-unit", "ms", "--frequency-unit", "kHz", "--cycle-unit", "us", "--timer-clock-unit",
+      "kHz", "--clock-unit", "Hz"}},
+    {"language and scaler search box", {"--lang", "microPascal", "--use-scaler", "on"}},
+    {"wanted period in us", {"--period-unit", "us", "--wanted-period", "1500"}},
+    {"wanted frequency", {"--wanted-frequency", "2.5kHz"}},
+    {"after a search", {"--fosc4", "on", "--search-period", "1ms"}},
+    {"a candidate applied",
+     {"--preset", "10", "--timer", "2", "--wanted-period", "1ms", "--apply-candidate", "3"}},
+    {"memory of three timers",
+     {"--timer", "1",   "--prescaler",   "1:8", "--slide",     "40000", "--isr-overhead", "12",
+      "--fosc4", "on",  "--timer",       "2",   "--prescaler", "1:4",   "--pr2-adjust",   "on",
+      "--slide", "120", "--timer",       "0",   "--mode",      "16",    "--slide",        "1000",
+      "--timer", "3",   "--isr-timeout", "7"}},
+    {"a device with a Timer2 prescaler of its own",
+     {"--device", "PIC16F1823", "--timer", "2", "--prescaler", "1:64", "--slide", "200", "--timer",
+      "0", "--prescaler", "1:32"}},
+    {"a PIC18 device in 16 bits", {"--device", "PIC18F4520", "--mode", "16", "--slide", "5000"}},
+    {"a device without Timer2 and Timer3", {"--device", "PIC16F84", "--prescaler", "1:8"}},
+    {"Any PIC18", {"--device", "any18", "--timer", "3", "--prescaler", "1:4"}},
+    {"Fosc/4 memory that survives a reset",
+     {"--timer", "1", "--fosc4", "on", "--timer", "0", "--reset"}},
+};
+
+TEST_F(ConfigurationFiles, LoadBringsBackTheSavedWindowAndWhatEachTimerRemembers) {
+  for (const auto& c : kRoundTrips) {
+    SCOPED_TRACE(c.name);
+    const std::string file = PathOf("round.json");
+    const CliRun saved = RunCli(With(c.actions, {"--save", file}));
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(RunJson({"--load", file})["controls"], RunJson(c.actions)["controls"]);
+    for (const std::string timer : {"0", "1", "2", "3"}) {
+      // A timer the device lacks cannot be selected in either window.
+      const CliRun original = RunCli(With(c.actions, {"--timer", timer, "--json"}));
+      const CliRun loaded = RunCli({"--load", file, "--timer", timer, "--json"});
+      ASSERT_EQ(loaded.status, original.status) << loaded.err;
+      if (original.status == 0) {
+        EXPECT_EQ(Json::parse(loaded.out)["controls"], Json::parse(original.out)["controls"])
+            << "after selecting Timer" << timer;
+      }
+    }
+    // Saved again after loading, the file is the same.
+    const std::string again = PathOf("again.json");
+    ASSERT_EQ(RunCli({"--load", file, "--save", again}).status, 0);
+    EXPECT_EQ(Read(again), Read(file));
+  }
+}
+
+TEST_F(ConfigurationFiles, LoadIsAnActionInOrderWithTheOthers) {
+  const std::string file = PathOf("timer2.json");
+  ASSERT_EQ(RunCli({"--timer", "2", "--prescaler", "1:16", "--save", file}).status, 0);
+  // What comes before is replaced, what comes after applies to the loaded window.
+  EXPECT_EQ(RunJson({"--osc", "8", "--lang", "mikroC", "--load", file, "--postscaler",
+                     "1:3"})["controls"],
+            RunJson({"--timer", "2", "--prescaler", "1:16", "--postscaler", "1:3"})["controls"]);
+}
+
+std::string SavedText(const std::vector<std::string>& actions) {
+  const std::string path = (fs::temp_directory_path() / "tw-config-saved.json").string();
+  EXPECT_EQ(RunCli(With(actions, {"--save", path})).status, 0);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  fs::remove(path);
+  return text.str();
+}
+
+// The saved defaults with one member replaced: `from` must occur in the text.
+std::string Edited(const std::string& text, const std::string& from, const std::string& to) {
+  std::string edited = text;
+  const std::size_t at = edited.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) {
+    edited.replace(at, from.size(), to);
+  }
+  return edited;
+}
+
+TEST_F(ConfigurationFiles, RefusesWhatIsNotAConfigurationTheWindowCanTake) {
+  const std::string good = SavedText({"--timer", "1"});
+  const struct {
+    const char* name;
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"empty", "", "it is not JSON (line 1, column 1)"},
+      {"not JSON", "format=tickwright\n", "it is not JSON (line 1, column "},
+      {"truncated", good.substr(0, good.size() / 2), "it is not JSON"},
+      {"an array", "[1, 2]", "it is not a Tickwright configuration (no JSON object)"},
+      {"foreign JSON", "{\"name\": \"x\"}",
+       "it is not a Tickwright configuration (\"format\" is not \"tickwright-configuration\")"},
+      {"future version", Edited(good, "\"version\": 1", "\"version\": 2"),
+       "it was written by a newer Tickwright (format version 2; this one reads version 1)"},
+      {"version zero", Edited(good, "\"version\": 1", "\"version\": 0"),
+       "format version 0 does not exist"},
+      {"unknown key", Edited(good, "\"fosc4\": false,", "\"fosc4\": false, \"colour\": 1,"),
+       "unknown key \"colour\""},
+      {"missing key", Edited(good, "\"language\": \"mikroBasic\",", ""), "\"language\" is missing"},
+      {"wrong kind", Edited(good, "\"timer\": 1", "\"timer\": \"1\""),
+       "\"timer\" must be a whole number"},
+      {"timer out of range", Edited(good, "\"timer\": 1", "\"timer\": 4"),
+       "\"timer\" must be 0..3"},
+      {"prescaler not in the timer's list",
+       Edited(good, "\"prescaler\": \"1:1\"", "\"prescaler\": \"1:16\""),
+       "the window cannot take prescaler \"1:16\" (the window shows \"1:1\")"},
+      {"preload beyond the register", Edited(good, "\"preload\": 0", "\"preload\": 65536"),
+       "\"preload\" must be 0..65535"},
+      {"unit that does not exist", Edited(good, "\"period\": \"ns\"", "\"period\": \"min\""),
+       "\"units.period\" \"min\" is not one of"},
+      {"oscillator text the box corrects",
+       Edited(good, "\"oscillator\": \"4\"", "\"oscillator\": \"abc\""),
+       "the window cannot take oscillator \"abc\" (the window shows \"4\")"},
+      {"ISR timeout beyond its slider",
+       Edited(good, "\"isrTimeout\": \"0\"", "\"isrTimeout\": \"99\""),
+       "the window cannot take isrTimeout \"99\" (the window shows \"15\")"},
+      {"remembered timeout beyond its slider",
+       Edited(good,
+              "\"Timer2\": {\n      \"prescaler\": \"1:1\",\n      \"postscaler\": \"1:1\",\n      "
+              "\"isrTimeout\": \"0\"",
+              "\"Timer2\": {\n      \"prescaler\": \"1:1\",\n      \"postscaler\": \"1:1\",\n      "
+              "\"isrTimeout\": \"16\""),
+       "the window cannot take otherTimers.Timer2.isrTimeout \"16\" (the window shows \"15\")"},
+      {"a timer's memory missing", Edited(good, "\"Timer3\"", "\"Timer4\""),
+       "\"otherTimers.Timer3\" is missing"},
+      {"nested too deeply", std::string(100, '[') + std::string(100, ']'),
+       "it is not a Tickwright configuration (nested too deeply)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write("bad.json", c.text);
+    const CliRun run = RunCli({"--load", file, "--json"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    const std::string prefix = "tickwright-cli: --load " + file + ": ";
+    EXPECT_EQ(run.err.substr(0, prefix.size() + c.problem.size()), prefix + c.problem) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+  }
+  // Files that cannot be read at all.
+  for (const std::string& path : {PathOf("missing.json"), folder_.string()}) {
+    const CliRun run = RunCli({"--load", path});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+  }
+}
+
+TEST_F(ConfigurationFiles, ARefusedFileLeavesTheWindowAsItWas) {
+  Session session;
+  for (const auto& [option, argument] : std::vector<std::pair<std::string, std::string>>{
+           {"--timer", "2"}, {"--prescaler", "1:4"}, {"--slide", "200"}}) {
+    ASSERT_TRUE(FindActionOption(option)->perform(session, argument).empty());
+  }
+  const std::string before = BuildJson(session);
+  const config::Configuration remembered = session.Form().CaptureConfiguration();
+  const std::string good = SavedText({"--timer", "1", "--prescaler", "1:8"});
+  for (const std::string& text :
+       {std::string("{"), Edited(good, "\"isrTimeout\": \"0\"", "\"isrTimeout\": \"x\""),
+        Edited(good, "\"isrOverhead\": \"0\",\n      \"tmr0Adjust\"",
+               "\"isrOverhead\": \"40000\",\n      \"tmr0Adjust\"")}) {
+    EXPECT_NE(session.Form().LoadConfigurationFile(Write("bad.json", text)), "");
+    EXPECT_EQ(BuildJson(session), before);
+    EXPECT_EQ(session.Form().CaptureConfiguration(), remembered);
+  }
+}
+
+TEST_F(ConfigurationFiles, ASaveThatFailsSaysWhyAndLeavesTheOldFile) {
+  const std::string old = Write("kept.json", "old\n");
+  const std::string cli = TW_CLI_PATH;
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string problem;
+  };
+  std::vector<Case> cases = {
+      {"a folder", cli + " --save " + folder_.string(), "it is a folder"},
+      {"a folder that does not exist", cli + " --save " + PathOf("no/such.json"), "does not exist"},
+      // A file size limit of 1 KiB: the configuration is larger.
+      {"a full disk", "ulimit -f 1; exec " + cli + " --save " + old, "File too large"},
+  };
+  if (geteuid() != 0) {
+    // The superuser writes into any folder, so this case needs an ordinary user.
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    cases.push_back(
+        {"a folder that cannot be written", cli + " --save " + old, "cannot write in the folder"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string err = PathOf("err.txt");
+    const std::string out =
+        testing::ShellOutput("bash -c '" + c.command + "' 2>" +
+                             (geteuid() != 0 ? "/dev/null" : err) + "; echo \"exit $?\"");
+    EXPECT_EQ(out, "exit 3\n");
+    if (geteuid() == 0) {
+      const std::string line = Read(err);
+      EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+      EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
+      fs::remove(err);
+    }
+    EXPECT_EQ(Read(old), "old\n");
+  }
+  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+  // No temporary file is left behind.
+  EXPECT_EQ(Files(), std::vector<std::string>{"kept.json"});
+}
+
+TEST_F(ConfigurationFiles, TheDocumentedExampleOpensAsDescribed) {
+  const std::string doc =
+      Read(fs::path(TW_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" /
+           "CONFIGURATION.md");
+  const std::size_t start = doc.find("```json\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = doc.find("```", start + 8);
+  const std::string file = Write("example.json", doc.substr(start + 8, end - start - 8));
+  const std::vector<std::string> actions = {
+      "--preset",       "10",  "--timer", "2", "--prescaler", "1:4", "--postscaler", "1:5",
+      "--slide",        "250", "--timer", "1", "--prescaler", "1:8", "--slide",      "40000",
+      "--isr-overhead", "12",  "--timer", "2"};
+  EXPECT_EQ(RunJson({"--load", file})["controls"], RunJson(actions)["controls"]);
+  EXPECT_EQ(RunJson({"--load", file, "--timer", "1"})["controls"],
+            RunJson(With(actions, {"--timer", "1"}))["controls"]);
+}
+
+// A CSV record split into its fields (quotes undone).
+std::vector<std::string> CsvFields(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+TEST(DriverCsv, ParsesBackToTheJsonCandidates) {
+  for (const std::vector<std::string>& actions :
+       {std::vector<std::string>{"--preset", "10", "--timer", "2", "--wanted-period", "1ms"},
+        std::vector<std::string>{"--fosc4", "on", "--wanted-frequency", "3kHz"},
+        std::vector<std::string>{"--wanted-period", "100ms"}}) {
+    const CliRun run = RunCli(With(actions, {"--candidates", "--csv"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    Json rows = RunJson(With(actions, {"--candidates"}))["candidates"];
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < run.out.size();) {
+      const std::size_t end = run.out.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << "every record ends with CR LF";
+      lines.push_back(run.out.substr(start, end - start));
+      start = end + 2;
+    }
+    ASSERT_EQ(lines.size(), rows.size() + 1);
+    const std::vector<std::string> header = CsvFields(lines[0]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::vector<std::string> fields = CsvFields(lines[i + 1]);
+      ASSERT_EQ(fields.size(), header.size());
+      Json parsed = Json::object();
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        const Json& expected = rows[i][header[f]];
+        if (expected.is_string()) {
+          parsed[header[f]] = fields[f];
+        } else if (expected.is_null()) {
+          parsed[header[f]] = fields[f].empty() ? Json(nullptr) : Json(fields[f]);
+        } else {
+          parsed[header[f]] = Json::parse(fields[f], nullptr, false);
+        }
+      }
+      EXPECT_EQ(parsed, rows[i]) << lines[i + 1];
+    }
+  }
+  EXPECT_EQ(RunCli({"--candidates", "--csv"}).out,
+            "row,prescaler,postscaler,registerValue,registerHex,periodNs,frequencyHz,"
+            "errorPercent,errorPpm,chipPeriodNs,chipErrorPercent,exact,clamped,search\r\n");
+  EXPECT_EQ(RunCli({"--csv"}).status, 2);
+  EXPECT_EQ(RunCli({"--candidates", "--csv", "--json"}).status, 2);
+}
+
+}  // namespace
+}  // namespace tw::cli
