@@ -4,6 +4,14 @@ namespace tw::chip {
 
 namespace {
 
+// Common to both devices: the routine's first instruction runs 2 cycles after the overflow of a
+// timer (measured on gpsim: the data sheets give the latency only for external interrupts, 3 to
+// 4 cycles from the pin; it matters only where a prescaled reload writes at a fixed point). A
+// write to TMR0 inhibits its increment for the 2 instruction cycles after it (Timer0 chapters:
+// "the increment is inhibited for the following two instruction cycles"), and any write to a
+// timer clears its prescaler. Timer1 and Timer3 have no inhibit. An addition to TMR0 (addwf, one
+// instruction) reads and writes the count in the same cycle, so only the inhibit's 2 are lost.
+
 // PIC16F877A: W and STATUS are saved in the shared bank (4 cycles) and restored before retfie
 // (6 with it); RB0 toggles through W (movlw, xorwf).
 constexpr RoutineCycles kPic16Timer0 = {.entry = 2,
@@ -15,6 +23,8 @@ constexpr RoutineCycles kPic16Timer0 = {.entry = 2,
                                         .clearFlag = 1,
                                         .toggle = 2,
                                         .restore = 6};
+// Timer1 is stopped (TMR1ON = 0) for the 16-bit addition, from the bcf to the bsf of TMR1ON: 7
+// counts not made, added back.
 constexpr RoutineCycles kPic16Timer1 = {.entry = 2,
                                         .save = 4,
                                         .add = {8, 2},
@@ -45,6 +55,8 @@ constexpr RoutineCycles kPic18Timer0 = {.entry = 2,
                                         .clearFlag = 1,
                                         .toggle = 1,
                                         .restore = 2};
+// In 16-bit mode the addition reads TMR0L (latching TMR0H) and writes TMR0H, then TMR0L, 6
+// cycles later: 6 counts made meanwhile, and the inhibit's 2.
 constexpr RoutineCycles kPic18Timer0Wide = {.entry = 2,
                                             .save = 0,
                                             .add = {7, 6},
@@ -54,6 +66,7 @@ constexpr RoutineCycles kPic18Timer0Wide = {.entry = 2,
                                             .clearFlag = 1,
                                             .toggle = 1,
                                             .restore = 2};
+// Timer1 and Timer3 stop for the addition (bcf TMRxON to bsf TMRxON): 5 counts, added back.
 constexpr RoutineCycles kPic18Timer1 = {.entry = 2,
                                         .save = 0,
                                         .add = {6, 2},
