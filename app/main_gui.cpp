@@ -4,10 +4,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "app/modMain.h"
 #include "tickwright/BuildSettings.h"
@@ -23,8 +25,9 @@ namespace {
 // --help and --version answer without a display, whatever Qt options stand beside them; anything
 // that is neither those nor a Qt option is a usage error. Returns the exit status, or -1 when the
 // program is to start.
-int ReadCommandLine(int argc, char** argv) {
+int ReadCommandLine(int argc, char** argv, std::string& file) {
   const tw::app::WindowCommandLine line = tw::app::ReadWindowCommandLine(argc, argv);
+  file = line.file;
   switch (line.request) {
     case tw::app::WindowCommandLine::Request::Start:
       return -1;
@@ -44,9 +47,14 @@ int ReadCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int status = ReadCommandLine(argc, argv); status >= 0) {
+  std::string file;
+  if (const int status = ReadCommandLine(argc, argv, file); status >= 0) {
     return status;
   }
+#ifdef SIGXFSZ
+  // Past a file size limit a save fails with its own error instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
   // QApplication takes its own options (-style, -platform, -reverse, ...) out of the line.
   QApplication app(argc, argv);
@@ -74,6 +82,11 @@ int main(int argc, char** argv) {
   tw::ui::MainWindow window(form, &shell);
   form.Form_Load();
   window.show();
+  // A file named on the command line opens as Ctrl+O opens it; one that is refused leaves the
+  // window at its defaults, with the message that says why.
+  if (!file.empty()) {
+    form.OpenConfigurationFile(file);
+  }
 
   tw::ui::ScheduleScreenshot(window);
   return app.exec();

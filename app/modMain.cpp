@@ -81,9 +81,10 @@ const QtOption* FindQtOption(std::string_view name) {
 }  // namespace
 
 std::string WindowUsage() {
-  return "Usage: tickwright [QT-OPTION...] [--help | --version]\n"
+  return "Usage: tickwright [QT-OPTION...] [--help | --version] [FILE]\n"
          "Timer calculator for 8-bit PIC microcontrollers (the window program).\n"
          "\n"
+         "  FILE       a configuration file to open at start (Ctrl+S saves one)\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"
          "\n"
@@ -120,8 +121,12 @@ WindowCommandLine ReadWindowCommandLine(int argc, const char* const* argv) {
       name.remove_prefix(2);
     } else if (name.starts_with("-")) {
       name.remove_prefix(1);
+    } else if (line.file.empty()) {
+      // A word that is no option names the configuration file to open.
+      line.file = argument;
+      continue;
     } else {
-      return fail("unknown argument: " + std::string(argument));
+      return fail("only one configuration file can be opened: " + std::string(argument));
     }
     const std::size_t equals = name.find('=');
     const bool inlineValue = equals != std::string_view::npos;

@@ -32,6 +32,7 @@ struct WindowCommandLine {
   enum class Request { Start, Help, Version, Error };
   Request request = Request::Start;
   std::string error;  // for Error: the line that says what is wrong, without a line break
+  std::string file;   // a configuration file to open at start; empty for none
 };
 WindowCommandLine ReadWindowCommandLine(int argc, const char* const* argv);
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +21,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
@@ -221,6 +225,26 @@ MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent
     CenterOnScreen();
   };
   form_.OnClose = [this] { close(); };
+  // The configuration files: shortcuts only, the bands have no room for more buttons.
+  form_.OnCaptionChanged = [this] { setWindowTitle(ToQt(form_.Caption())); };
+  const std::pair<QKeySequence, void (frmCalculator::*)()> files[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_O), &frmCalculator::FileOpen_Click},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), &frmCalculator::FileSave_Click},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &frmCalculator::FileSaveAs_Click},
+  };
+  for (const auto& [keys, command] : files) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, command] { (form_.*command)(); });
+  }
+  // A file dropped anywhere on the window opens, also over a box that would take text.
+  setAcceptDrops(true);
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (child->acceptDrops()) {
+      child->installEventFilter(this);
+    }
+  }
+
   // F1 opens the guide from anywhere in the window, as "Help" does.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   help->setContext(Qt::WindowShortcut);
@@ -774,6 +798,68 @@ void MainWindow::CenterOnScreen() {
   const QRect area = screen->geometry();
   move(area.x() + area.width() / 2 - frameGeometry().width() / 2,
        area.y() + area.height() / 2 - frameGeometry().height() / 2);
+}
+
+namespace {
+
+// The first local file a drag carries, if any.
+std::optional<std::string> DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) {
+    return std::nullopt;
+  }
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) {
+      return QDir::toNativeSeparators(url.toLocalFile()).toStdString();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool MainWindow::TakeDrop(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!DroppedFile(drag->mimeData())) {
+        return false;
+      }
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const std::optional<std::string> file = DroppedFile(drop->mimeData());
+      if (!file) {
+        return false;
+      }
+      drop->acceptProposedAction();
+      form_.OpenConfigurationFile(*file);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (TakeDrop(event)) {
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  TakeDrop(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  TakeDrop(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  TakeDrop(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -73,11 +73,18 @@ class MainWindow : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  // A drag that carries a local file: taken, and the file opened when dropped.
+  bool TakeDrop(QEvent* event);
+
   QLayout* TopBand();
   QLayout* PreloadBand();
   QLayout* CyclesBand();

@@ -1,5 +1,8 @@
 #include "ui/qt/QtDialogHost.h"
 
+#include <QDir>
+#include <QFileDialog>
+
 #include "ui/qt/HelpWindow.h"
 #include "ui/qt/frmAbout.h"
 #include "ui/qt/frmCandidates.h"
@@ -71,6 +74,24 @@ void QtDialogHost::ShowCandidates() {
   }
   frmCandidates candidates(*form_, owner_);
   candidates.exec();
+}
+
+std::optional<std::string> QtDialogHost::AskFileName(FileQuestion question,
+                                                     const std::string& current) {
+  const QString filter = QStringLiteral("Tickwright configurations (*.json);;All files (*)");
+  const QString start = current.empty() ? QDir::homePath() : QString::fromStdString(current);
+  const QString path =
+      question == FileQuestion::OpenConfiguration
+          ? QFileDialog::getOpenFileName(owner_, QStringLiteral("Open a configuration"), start,
+                                         filter)
+          : QFileDialog::getSaveFileName(
+                owner_, QStringLiteral("Save the configuration"),
+                current.empty() ? QDir::home().filePath(QStringLiteral("timer.json")) : start,
+                filter);
+  if (path.isEmpty()) {
+    return std::nullopt;
+  }
+  return QDir::toNativeSeparators(path).toStdString();
 }
 
 void QtDialogHost::ShowProgram() {

@@ -33,6 +33,8 @@ class QtDialogHost : public DialogHost {
   void ShowCandidates() override;
   void ShowProgram() override;
   void ShowHelp() override;
+  std::optional<std::string> AskFileName(FileQuestion question,
+                                         const std::string& current) override;
 
   // The window whose candidates the candidates dialog lists and applies; the window is made
   // after its dialog host, so it is handed over once it exists.

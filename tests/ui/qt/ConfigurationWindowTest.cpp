@@ -1,0 +1,200 @@
+// Configuration files on the window through its real widgets: Ctrl+S, Ctrl+Shift+S and Ctrl+O
+// with their file dialogs answered by the test, a file dropped on the window, a file named at
+// start, and the one message of a refused file.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/qt/QStringPrinter.h"
+#include "tests/ui/qt/WindowFixture.h"
+
+namespace tw::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the file dialogs with queued paths (cancel once they run out) and records them.
+class AnsweringDialogs : public DialogHost {
+ public:
+  void ShowAbout() override {}
+  void ShowOscModes() override {}
+  void ShowSourceCode(SourceLanguage) override {}
+  std::optional<std::string> AskFileName(FileQuestion question, const std::string&) override {
+    asked.push_back(question);
+    if (answers.empty()) {
+      return std::nullopt;
+    }
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::deque<std::string> answers;
+  std::vector<FileQuestion> asked;
+};
+
+struct DialogsFirst {
+  AnsweringDialogs dialogs;
+};
+
+class ConfigurationWindowTest : protected DialogsFirst, public testing::WindowTest<> {
+ protected:
+  ConfigurationWindowTest() : WindowTest(&dialogs) {}
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tw-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    Open(true);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  void Press(QKeySequence keys) {
+    QTest::keySequence(window.get(), keys);
+    QApplication::processEvents();
+  }
+
+  // Timer2 at 20 MHz, 1:16 and 1:11, typed and chosen on the widgets.
+  void SetUpTimer2() {
+    QTest::mouseClick(Get<QWidget>("opFreq(10)"), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(Get<QWidget>("opTmr(2)"), Qt::LeftButton, {}, QPoint(4, 4));
+    // The arrow keys choose list entries as the user does.
+    for (const auto& [list, steps] : {std::pair{"cbPre", 2}, std::pair{"cbPost", 10}}) {
+      QComboBox* combo = Get<QComboBox>(list);
+      combo->setFocus();
+      for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+      }
+    }
+    QLineEdit* overhead = Get<QLineEdit>("txtOverhead");
+    overhead->selectAll();
+    QTest::keyClicks(overhead, "9");
+    QApplication::processEvents();
+  }
+
+  // The file as a drop carries it, delivered to `target` as the window system delivers it.
+  void Drop(QWidget* target, const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QApplication::processEvents();
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ConfigurationWindowTest, CtrlSAsksOnceThenSavesUnderTheNameInTheTitle) {
+  const QString caption = window->windowTitle();
+  SetUpTimer2();
+  dialogs.answers = {PathOf("timer2.json")};
+  Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0], DialogHost::FileQuestion::SaveConfiguration);
+  EXPECT_EQ(window->windowTitle(), "timer2.json - " + caption);
+  const std::string saved = Read(PathOf("timer2.json"));
+  EXPECT_NE(saved.find("\"isrOverhead\": \"9\""), std::string::npos) << saved;
+
+  // The second Ctrl+S asks nothing and writes the same file again.
+  QTest::mouseClick(Get<QWidget>("opTmr(1)"), Qt::LeftButton, {}, QPoint(4, 4));
+  Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_NE(Read(PathOf("timer2.json")), saved);
+
+  // Ctrl+Shift+S asks for a new name; cancelling it saves nothing and keeps the title.
+  Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  EXPECT_EQ(dialogs.asked.size(), 2u);
+  EXPECT_EQ(window->windowTitle(), "timer2.json - " + caption);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ConfigurationWindowTest, CtrlOOpensTheSavedWindow) {
+  SetUpTimer2();
+  ASSERT_EQ(form.WriteConfigurationFile(PathOf("timer2.json")), "");
+  form.cmdResetData.UserClick();
+  ASSERT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:1");
+
+  dialogs.answers = {PathOf("timer2.json")};
+  Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(dialogs.asked.back(), DialogHost::FileQuestion::OpenConfiguration);
+  EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:16");
+  EXPECT_EQ(Get<QComboBox>("cbPost")->currentText(), "1:11");
+  EXPECT_EQ(Get<QLineEdit>("txtOverhead")->text(), "9");
+  EXPECT_EQ(Get<QLineEdit>("txtFreq")->text(), "20");
+  EXPECT_TRUE(window->windowTitle().startsWith("timer2.json - "));
+}
+
+TEST_F(ConfigurationWindowTest, AFileDroppedOnABoxOpensAndLeavesTheBoxAlone) {
+  SetUpTimer2();
+  ASSERT_EQ(form.WriteConfigurationFile(PathOf("dropped.json")), "");
+  form.cmdResetData.UserClick();
+  Drop(Get<QLineEdit>("txtSearchInt"), PathOf("dropped.json"));
+  EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:16");
+  EXPECT_EQ(Get<QLineEdit>("txtSearchInt")->text(), "0");
+  EXPECT_TRUE(window->windowTitle().startsWith("dropped.json - "));
+}
+
+TEST_F(ConfigurationWindowTest, ARefusedFileShowsOneMessageAndChangesNothing) {
+  SetUpTimer2();
+  const QString title = window->windowTitle();
+  std::ofstream(PathOf("notes.json"))
+      << "{\"format\": \"tickwright-configuration\", \"version\": 7}";
+  Drop(window.get(), PathOf("notes.json"));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+  EXPECT_EQ(messages.shown[0].text,
+            "Cannot open \"notes.json\": it was written by a newer Tickwright (format version 7; "
+            "this one reads version 1).");
+  EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:16");
+  EXPECT_EQ(Get<QLineEdit>("txtOverhead")->text(), "9");
+  EXPECT_EQ(window->windowTitle(), title);
+}
+
+// The program opens the file named on its command line once the window is shown, as here.
+TEST_F(ConfigurationWindowTest, AFileNamedAtStartOpensInTheNewWindow) {
+  SetUpTimer2();
+  ASSERT_EQ(form.WriteConfigurationFile(PathOf("start.json")), "");
+  window.reset();
+  ProgramValues startValues = StartUpValues();
+  RecordingMessageBox startMessages;
+  frmCalculator started(startValues, startMessages, &dialogs);
+  MainWindow shown(started);
+  started.Form_Load();
+  shown.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  EXPECT_TRUE(started.OpenConfigurationFile(PathOf("start.json")));
+  shown.SyncWidgets();
+  EXPECT_EQ(shown.Widget<QComboBox>("cbPre")->currentText(), "1:16");
+  EXPECT_EQ(shown.Widget<QLineEdit>("txtOverhead")->text(), "9");
+  EXPECT_TRUE(shown.windowTitle().startsWith("start.json - "));
+}
+
+}  // namespace
+}  // namespace tw::ui
