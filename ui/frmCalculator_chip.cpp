@@ -36,6 +36,7 @@ core::CalculatorInputs frmCalculator::ChipInputs() const {
   in.Pr2Adjust = chkPR2.Checked();
   in.IsrTimeout = NumberInBox(txtTimeout);
   in.IsrOverhead = NumberInBox(txtOverhead);
+  in.device = Device_;
   return in;
 }
 

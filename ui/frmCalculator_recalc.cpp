@@ -159,7 +159,6 @@ void frmCalculator::Recalculate() {
     chkPR2.SetEnabled(true);
   }
 
-  in.device = Device_;
   inputs_ = in;
   TextOutput();
   ShowChip();

@@ -75,5 +75,20 @@ TEST(DriverDevices, TheSearchUsesTheDevicesTimer2Prescalers) {
   EXPECT_EQ(state["controls"]["lblMax"]["caption"], "262.144");  // ms: 256 x 64 x 16 us
 }
 
+// The chip line and the program are the chosen device's: its name, include file and pin.
+TEST(DriverDevices, TheChipAndTheProgramFollowTheDevice) {
+  const Json state = RunJson({"--device", "PIC16F1823", "--timer", "1", "--fosc4", "on"});
+  EXPECT_EQ(state["chip"]["device"], "PIC16F1823");
+  const testing::CliRun program =
+      RunCli({"--device", "PIC16F1823", "--timer", "1", "--fosc4", "on", "--program", "asm"});
+  EXPECT_EQ(program.status, 0) << program.err;
+  for (const char* piece :
+       {"list    p=16f1823", "#include <p16f1823.inc>", "__config _CONFIG1, _FOSC_XT & _WDTE_OFF",
+        "bsf     T1CON, NOT_T1SYNC", "xorwf   PORTC, F", "RC5 shows the period"}) {
+    EXPECT_NE(program.out.find(piece), std::string::npos) << piece << "\n" << program.out;
+  }
+  EXPECT_EQ(RunJson({"--device", "any18"})["chip"]["device"], "PIC18F4520");
+}
+
 }  // namespace
 }  // namespace tw::cli

@@ -38,7 +38,15 @@ long long GpsimDeparture(const chip::ProgramPlan& plan) {
   return !plan.pic16 && plan.timer == 0 && plan.wide ? -2 : 0;
 }
 
+// gpsim 0.31's PIC16F886 and PIC16F887 never raise TMR1IF: their Timer1 does not count in
+// these programs (T1OSCEN set or not, TMR1GE clear), where the PIC16F877A's does.
+bool GpsimTimer1Silent(const devices::Device* device, const chip::ProgramPlan& plan) {
+  return device != nullptr && plan.timer == 1 &&
+         (device->name == "PIC16F886" || device->name == "PIC16F887");
+}
+
 struct Expected {
+  const devices::Device* device = nullptr;
   chip::ChipResult model;
   chip::ProgramPlan plan;
   std::string failure;  // an action the driver refused
@@ -47,6 +55,7 @@ struct Expected {
 Expected ModelFor(const ProgramCase& c) {
   Expected e;
   const core::CalculatorInputs inputs = InputsAfter(c.actions, e.failure);
+  e.device = inputs.device;
   e.model = chip::ModelChip(inputs);
   e.plan = chip::PlanProgram(inputs);
   return e;
@@ -341,7 +350,10 @@ void CheckOnChip(const std::vector<ProgramCase>& cases) {
     }
     std::ostringstream line;
     line << c.name << ": ";
-    if (model.clock == chip::Clock::External) {
+    if (GpsimTimer1Silent(o.expected.device, plan)) {
+      EXPECT_TRUE(o.run.entries.empty()) << "gpsim's Timer1 of this device counts after all";
+      line << "gpsim's Timer1 of this device never interrupts (a departure of gpsim)";
+    } else if (model.clock == chip::Clock::External) {
       // No cycle count: the timer counts the T1OSO/T1CKI clock. gpsim's PIC18F4520 has none
       // there; its PIC16F877A runs a 32,768 Hz crystal when T1OSCEN is set, against an
       // instruction clock of 5 MHz (gpsim's 20 MHz default), so the period is the counts of
