@@ -44,6 +44,7 @@ core::CalculatorInputs RowInputs(const CandidateInputs& in, int prescalerRatio, 
   calc.Pr2Adjust = in.pr2Adjust;
   calc.IsrTimeout = in.isrTimeout;
   calc.IsrOverhead = in.isrOverhead;
+  calc.device = in.device;
   return calc;
 }
 

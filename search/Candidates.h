@@ -36,6 +36,8 @@ struct CandidateInputs {
   int selectedPostscaler = 0;  // list index in cbPost, 0..15
   bool useScaler = false;      // chkUseScaler ticked
   bool matchTimer = false;     // counts to a period register (LimitInputs::matchTimer)
+  // The chosen device, whose chip the rows' chip periods are for; none for the series'.
+  const devices::Device* device = nullptr;
   // Each row's register value is the one nearest to the wanted value on the chip, rather than
   // by the window's formulas; the rows are then sorted by the chip's error.
   bool rankByChip = false;

@@ -77,6 +77,7 @@ std::optional<search::CandidateInputs> frmCalculator::CurrentCandidateInputs() c
   in.selectedPostscaler = cbPost.ListIndex() < 0 ? 0 : cbPost.ListIndex();
   in.useScaler = chkUseScaler.Checked();
   in.series = SelectedSeries();
+  in.device = Device_;
   in.timer = CurrentTimer_;
   in.rankByChip = chkRankByChip.Checked();
   return in;

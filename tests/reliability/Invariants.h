@@ -454,6 +454,8 @@ inline core::CalculatorInputs InputsShown(const ui::frmCalculator& form) {
   in.Pr2Adjust = form.chkPR2.Checked();
   in.IsrTimeout = form.slTimeout.Value();
   in.IsrOverhead = core::ParseNumber(form.txtOverhead.Text()).value_or(0);
+  // The device shown in the device list, looked up by its name.
+  in.device = devices::FindDevice(form.cbDevice.Text());
   return in;
 }
 
@@ -547,8 +549,10 @@ inline void CheckChip(Checks& checks, const ui::frmCalculator& form) {
                 "chip-period-finite", core::NumberText(have.periodNs.value_or(0)));
   checks.Expect(!have.errorPercent || std::isfinite(*have.errorPercent), "chip-error-finite",
                 core::NumberText(have.errorPercent.value_or(0)));
-  // Only an external clock gives a period without cycles.
-  checks.Expect(have.cycles || !have.periodNs || have.clock == chip::Clock::External,
+  // Only an external clock, or a device's system clock (a two-bit select at 01, four counts per
+  // cycle), gives a period without cycles.
+  checks.Expect(have.cycles || !have.periodNs || have.clock == chip::Clock::External ||
+                    have.clock == chip::Clock::Fosc,
                 "chip-period-without-cycles", std::string(chip::ClockName(have.clock)));
   // Whatever keeps the chip from the shown period is named.
   // (Cycles without a period are an oscillator whose period no double holds, the chip's as the
