@@ -62,6 +62,7 @@ struct ScriptResult {
   std::size_t failedStep = 0;  // index of the step after which the violation was found
   std::size_t performed = 0;
   std::size_t refused = 0;
+  std::size_t revisited = 0;  // steps that came back to a state seen before, programs compared
 };
 
 // Start-up, then each step with the invariants after it; stops at the first violation.
@@ -214,9 +215,11 @@ RandomRun RunRandom(std::uint64_t seed, std::size_t length, OnStep&& onStep) {
     session.Messages().shown.clear();
     if (run.result.violation) {
       run.result.failedStep = i;
+      run.result.revisited = transitions.StatesRevisited();
       return run;
     }
   }
+  run.result.revisited = transitions.StatesRevisited();
   run.result.violation = CheckLinkTargets(session);
   run.result.failedStep = run.script.empty() ? 0 : run.script.size() - 1;
   return run;

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   std::uint64_t messages = 0;
   std::uint64_t failures = 0;
   std::uint64_t sequences = 0;
+  std::uint64_t revisited = 0;
   double slowestMs = 0;
   std::string slowestAction;
   Clock::time_point stepStart = Clock::now();
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
           stepStart = Clock::now();
         });
     ++sequences;
+    revisited += run.result.revisited;
     if (run.result.violation) {
       ++failures;
       const tw::reliability::Script shrunk =
@@ -107,6 +109,8 @@ int main(int argc, char** argv) {
             << "refused actions:  " << refused
             << " (usage errors: bad argument, unusable control)\n"
             << "distinct states:  " << states.size() << " (hash of the --json state)\n"
+            << "states revisited: " << revisited
+            << " (a state seen before in its sequence: the programs compared)\n"
             << "messages shown:   " << messages << "\n"
             << "failures:         " << failures << "\n"
             << "slowest action:   " << slowestMs << " ms (" << slowestAction << ")\n"
