@@ -128,6 +128,7 @@ Json ConfigurationJson(const Configuration& c) {
   json["search"] = {{"period", c.wantedPeriod},
                     {"frequency", c.wantedFrequency},
                     {"useScalerValues", c.useScalerValues}};
+  json["candidates"] = {{"rankByChip", c.rankByChip}};
   Json& others = json["otherTimers"] = Json::object();
   for (int timer = 0; timer < static_cast<int>(c.otherTimers.size()); ++timer) {
     if (const std::optional<RememberedTimer>& record = c.otherTimers[timer]) {
@@ -357,6 +358,11 @@ void ReadDocument(const Json& json, Configuration& c, std::string& problem) {
     boxes.Text("frequency", c.wantedFrequency);
     boxes.Bool("useScalerValues", c.useScalerValues);
     boxes.RefuseOtherKeys();
+  }
+  if (const Json* candidates = reader.Object("candidates")) {
+    ObjectReader dialog(*candidates, "candidates", problem);
+    dialog.Bool("rankByChip", c.rankByChip);
+    dialog.RefuseOtherKeys();
   }
   if (const Json* others = reader.Object("otherTimers")) {
     ReadOtherTimers(*others, c, problem);

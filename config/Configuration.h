@@ -62,6 +62,7 @@ struct Configuration {
   std::string wantedPeriod = "0";     // txtSearchInt
   std::string wantedFrequency = "0";  // txtSearchFreq
   bool useScalerValues = false;
+  bool rankByChip = false;  // "Rank by the chip" of the candidates dialog
   // What each timer but the shown one remembers; the shown timer's own entry stays empty.
   std::array<std::optional<RememberedTimer>, 4> otherTimers;
 

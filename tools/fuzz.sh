@@ -14,7 +14,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-ALL_TARGETS=(fuzz_number_reader fuzz_format_pattern fuzz_number_text fuzz_actions fuzz_chip_model)
+ALL_TARGETS=(fuzz_number_reader fuzz_format_pattern fuzz_number_text fuzz_actions fuzz_chip_model
+             fuzz_configuration)
 JOBS=${JOBS:-2}
 
 coverage=0
@@ -46,6 +47,14 @@ options_for() {
     fuzz_chip_model) echo "-max_len=64" ;;
     fuzz_format_pattern) echo "-max_len=208 -dict=tests/fuzz/numbers.dict" ;;
     fuzz_number_reader) echo "-max_len=512 -dict=tests/fuzz/numbers.dict" ;;
+    fuzz_configuration) echo "-max_len=4096 -dict=tests/fuzz/configuration.dict" ;;
+  esac
+}
+
+# Real inputs a target starts from besides its own corpus: saved configuration files.
+seeds_for() {
+  case "$1" in
+    fuzz_configuration) echo "tests/fuzz/configurations" ;;
   esac
 }
 
@@ -94,7 +103,7 @@ for target in "${targets[@]}"; do
   # shellcheck disable=SC2046
   "build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$crashes/" ${FUZZ_SEED:+-seed="$FUZZ_SEED"} $(options_for "$target") \
-    "$corpus" >"$log" 2>&1
+    "$corpus" $(seeds_for "$target") >"$log" 2>&1
   status=$?
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -377,6 +377,9 @@ class frmCalculator {
   void FileSave_Click();
   void FileSaveAs_Click();
   const std::string& ConfigurationPath() const { return configurationPath_; }
+  // "Save listing" of a listing box's menu: asks where, then writes the box's text with CR LF
+  // line ends as shown, or with LF; a save that fails is one message and leaves the old file.
+  void SaveListing(std::size_t box, bool crlf, FileDialogService& files);
 
  private:
   void CreateControls();

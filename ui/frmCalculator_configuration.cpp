@@ -4,6 +4,7 @@
 #include "config/TextFile.h"
 #include "timers/TimerCatalogue.h"
 #include "timers/TimerSettingsMemory.h"
+#include "ui/SaveWhole.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -92,6 +93,7 @@ Configuration frmCalculator::CaptureConfiguration() const {
   c.wantedPeriod = txtSearchInt.Text();
   c.wantedFrequency = txtSearchFreq.Text();
   c.useScalerValues = chkUseScaler.Checked();
+  c.rankByChip = chkRankByChip.Checked();
   for (int timer = 0; timer < timers::kTimerCount; ++timer) {
     if (timer != CurrentTimer_) {
       c.otherTimers[static_cast<std::size_t>(timer)] = RememberedSettings(timer);
@@ -235,6 +237,7 @@ void frmCalculator::PerformConfiguration(const Configuration& c) {
   ClickUntilShown(btnHertz, c.units.frequency);
   Choose(cbComment, c.language);
   SetCheck(chkUseScaler, c.useScalerValues);
+  SetCheck(chkRankByChip, c.rankByChip);
   // The two boxes are exclusive: the one that holds "0" first, so the other one's text stays.
   const bool periodFirst = c.wantedPeriod == "0";
   Type(periodFirst ? txtSearchInt : txtSearchFreq,
@@ -359,6 +362,27 @@ void frmCalculator::FileSaveAs_Click() {
   if (const std::optional<std::string> path =
           dialogs_->AskFileName(DialogHost::FileQuestion::SaveConfiguration, configurationPath_)) {
     SaveConfigurationFile(*path);
+  }
+}
+
+void frmCalculator::SaveListing(std::size_t box, bool crlf, FileDialogService& files) {
+  if (box >= txtTimer.size()) {
+    return;
+  }
+  const std::optional<std::string> path =
+      files.AskSaveFileName("Save the listing", "timer" + std::to_string(box) + ".txt",
+                            "Text files (*.txt);;All files (*)");
+  if (!path) {
+    return;
+  }
+  std::string text = txtTimer[box].Text();
+  if (!crlf) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+      text.erase(at, 1);
+    }
+  }
+  if (std::string problem = SaveWhole(*path, text); !problem.empty()) {
+    ShowFileProblem("save", *path, problem);
   }
 }
 

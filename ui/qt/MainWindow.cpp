@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -696,6 +697,18 @@ QLayout* MainWindow::ListingBand() {
     listing->setObjectName(ToQt(form_.txtTimer[i].Name()));
     listing->setFont(fonts_.listing);
     binding_.Bind(form_.txtTimer[i], *listing);
+    // The box's own menu, and the listing saved with the line ends the user chooses.
+    listing->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listing, &QWidget::customContextMenuRequested, this, [this, listing, i](QPoint at) {
+      QMenu* menu = listing->createStandardContextMenu(at);
+      menu->addSeparator();
+      menu->addAction(QStringLiteral("Save listing (CR LF line ends)..."), this,
+                      [this, i] { form_.SaveListing(i, true, *files_); });
+      menu->addAction(QStringLiteral("Save listing (LF line ends)..."), this,
+                      [this, i] { form_.SaveListing(i, false, *files_); });
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(listing->viewport()->mapToGlobal(at));
+    });
   }
   band->addWidget(stack, 1);
   return band;

@@ -11,6 +11,7 @@
 #include "ui/frmCalculator.h"
 #include "ui/qt/Binding.h"
 #include "ui/qt/DesignColours.h"
+#include "ui/qt/QtServices.h"
 #include "ui/toolkit/DesktopShell.h"
 
 class QCheckBox;
@@ -55,6 +56,9 @@ class MainWindow : public QWidget {
   // Brings every widget up to date at once (the listings otherwise follow at the next turn of
   // the event loop).
   void SyncWidgets() { binding_.SyncAll(); }
+  // The save dialog of the listings' "Save listing": the desktop's own unless a test hands over
+  // its recording one.
+  void UseFiles(FileDialogService& files) { files_ = &files; }
 
   // The designed fonts, with substitutes where a family is not installed.
   struct Fonts {
@@ -119,6 +123,8 @@ class MainWindow : public QWidget {
 
   frmCalculator& form_;
   DesktopShell* shell_;
+  QtFileDialog desktopFiles_;
+  FileDialogService* files_ = &desktopFiles_;
   Fonts fonts_;
   Binding binding_;
   QWidget* cover_ = nullptr;

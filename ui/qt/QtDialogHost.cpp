@@ -72,7 +72,7 @@ void QtDialogHost::ShowCandidates() {
   if (form_ == nullptr) {
     return;
   }
-  frmCandidates candidates(*form_, owner_);
+  frmCandidates candidates(*form_, owner_, files_, messages_);
   candidates.exec();
 }
 

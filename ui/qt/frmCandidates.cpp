@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/SaveWhole.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -64,8 +65,13 @@ QString OneLine(const std::string& text) {
 
 }  // namespace
 
-frmCandidates::frmCandidates(frmCalculator& form, QWidget* parent)
-    : QDialog(parent), form_(form), table_(form.ListCandidates()) {
+frmCandidates::frmCandidates(frmCalculator& form, QWidget* parent, FileDialogService* files,
+                             MessageBoxService* messages)
+    : QDialog(parent),
+      form_(form),
+      table_(form.ListCandidates()),
+      files_(files),
+      messages_(messages) {
   setObjectName(QStringLiteral("frmCandidates"));
   setWindowTitle(QStringLiteral("All candidates"));
   setModal(true);
@@ -121,6 +127,13 @@ frmCandidates::frmCandidates(frmCalculator& form, QWidget* parent)
   }
 
   auto* buttons = new QHBoxLayout;
+  if (rows && files_ != nullptr && messages_ != nullptr) {
+    cmdSaveCsv_ = new QPushButton(QStringLiteral("Save as CSV..."), this);
+    cmdSaveCsv_->setObjectName(QStringLiteral("cmdSaveCsv"));
+    cmdSaveCsv_->setAutoDefault(false);
+    connect(cmdSaveCsv_, &QPushButton::clicked, this, &frmCandidates::cmdSaveCsv_Click);
+    buttons->addWidget(cmdSaveCsv_);
+  }
   buttons->addStretch(1);
   if (rows) {
     cmdApply_ = new QPushButton(QStringLiteral("Apply"), this);
@@ -205,6 +218,18 @@ void frmCandidates::FillTable() {
   }
   grid.setMinimumSize(width, height);
   grid.horizontalHeader()->setStretchLastSection(true);
+}
+
+void frmCandidates::cmdSaveCsv_Click() {
+  const std::optional<std::string> path = files_->AskSaveFileName(
+      "Save the candidates as CSV", "candidates.csv", "CSV files (*.csv);;All files (*)");
+  if (!path) {
+    return;
+  }
+  if (const std::string why = SaveWhole(*path, form_.CandidatesCsv()); !why.empty()) {
+    messages_->Show("The table was not saved: " + why + ".", MessageIcon::Critical,
+                    MessageButtons::Ok, form_.Values().productName);
+  }
 }
 
 void frmCandidates::ApplyRow(int row) {

@@ -7,8 +7,10 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 
 #include "tests/ui/qt/QStringPrinter.h"
 #include "tests/ui/qt/WindowFixture.h"
+#include "ui/qt/frmCandidates.h"
 
 namespace tw::ui {
 namespace {
@@ -194,6 +197,42 @@ TEST_F(ConfigurationWindowTest, AFileNamedAtStartOpensInTheNewWindow) {
   EXPECT_EQ(shown.Widget<QComboBox>("cbPre")->currentText(), "1:16");
   EXPECT_EQ(shown.Widget<QLineEdit>("txtOverhead")->text(), "9");
   EXPECT_TRUE(shown.windowTitle().startsWith("start.json - "));
+}
+
+TEST_F(ConfigurationWindowTest, TheCandidatesDialogSavesItsTableAsCsv) {
+  SetUpTimer2();
+  form.txtSearchInt.UserEdit("1000000");
+  RecordingFileDialog files;
+  files.answers = {PathOf("table.csv"), folder_.string()};
+  frmCandidates dialog(form, window.get(), &files, &messages);
+  ASSERT_NE(dialog.cmdSaveCsv(), nullptr);
+  QTest::mouseClick(dialog.cmdSaveCsv(), Qt::LeftButton);
+  EXPECT_EQ(Read(PathOf("table.csv")), form.CandidatesCsv());
+  // The header and one record for each of the 48 rows.
+  const std::string csv = form.CandidatesCsv();
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 49);
+  // A folder is no place for the table: one message, and the file saved before stays.
+  QTest::mouseClick(dialog.cmdSaveCsv(), Qt::LeftButton);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "The table was not saved: it is a folder.");
+}
+
+TEST_F(ConfigurationWindowTest, AListingSavesWithTheLineEndsChosen) {
+  RecordingFileDialog files;
+  files.answers = {PathOf("crlf.txt"), PathOf("lf.txt"), folder_.string()};
+  form.SaveListing(0, true, files);
+  form.SaveListing(0, false, files);
+  const std::string shown = form.txtTimer[0].Text();
+  EXPECT_EQ(Read(PathOf("crlf.txt")), shown);
+  std::string lf = shown;
+  for (std::size_t at = lf.find('\r'); at != std::string::npos; at = lf.find('\r')) {
+    lf.erase(at, 1);
+  }
+  EXPECT_EQ(Read(PathOf("lf.txt")), lf);
+  EXPECT_NE(lf, shown);
+  form.SaveListing(0, true, files);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].text.find("it is a folder"), std::string::npos);
 }
 
 }  // namespace
