@@ -2,11 +2,15 @@
 // refuses changes nothing; --save never leaves half a file. And --candidates --csv.
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,9 +32,15 @@ using testing::RunJson;
 class ConfigurationFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tw-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    std::random_device random;
+    std::error_code error;
+    for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+      const fs::path folder = fs::temp_directory_path() / ("tw-config-" + std::to_string(random()));
+      if (fs::create_directory(folder, error)) {
+        folder_ = folder;
+      }
+    }
+    ASSERT_FALSE(folder_.empty()) << "no temporary folder: " << error.message();
   }
   void TearDown() override {
     std::error_code ignored;
@@ -153,9 +163,12 @@ TEST_F(ConfigurationFiles, LoadIsAnActionInOrderWithTheOthers) {
 std::string SavedText(const std::vector<std::string>& actions) {
   const std::string path = (fs::temp_directory_path() / "tw-config-saved.json").string();
   EXPECT_EQ(RunCli(With(actions, {"--save", path})).status, 0);
-  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
-  text << in.rdbuf();
+  {
+    // Closed before the removal: Windows removes no file that is open.
+    std::ifstream in(path, std::ios::binary);
+    text << in.rdbuf();
+  }
   fs::remove(path);
   return text.str();
 }
@@ -258,6 +271,8 @@ TEST_F(ConfigurationFiles, ARefusedFileLeavesTheWindowAsItWas) {
   }
 }
 
+#ifndef _WIN32
+// The driver under bash, with a file size limit and a folder without write permission.
 TEST_F(ConfigurationFiles, ASaveThatFailsSaysWhyAndLeavesTheOldFile) {
   const std::string old = Write("kept.json", "old\n");
   const std::string cli = TW_CLI_PATH;
@@ -297,11 +312,13 @@ TEST_F(ConfigurationFiles, ASaveThatFailsSaysWhyAndLeavesTheOldFile) {
   // No temporary file is left behind.
   EXPECT_EQ(Files(), std::vector<std::string>{"kept.json"});
 }
+#endif
 
 TEST_F(ConfigurationFiles, TheDocumentedExampleOpensAsDescribed) {
   const std::string doc =
-      Read(fs::path(TW_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" /
-           "CONFIGURATION.md");
+      Read((fs::path(TW_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "docs" /
+            "CONFIGURATION.md")
+               .string());
   const std::size_t start = doc.find("```json\n");
   ASSERT_NE(start, std::string::npos);
   const std::size_t end = doc.find("```", start + 8);
