@@ -159,6 +159,9 @@ TEST(DriverCandidates, ApplyCandidateSetsTheRowAsTheDialogDoes) {
   Json table = RunJson(With(enhanced, {"--candidates"}));
   Json row = table["candidates"][1];
   ASSERT_EQ(row["periodNs"].get<double>(), 111104000);  // 1:64 x 1:8 x 217 counts at 4 MHz
+  // The chip column is the device's: its Timer2 takes 1:64, and counts PR2 + 1.
+  ASSERT_TRUE(row["chipPeriodNs"].is_number()) << row.dump();
+  EXPECT_EQ(row["chipPeriodNs"].get<double>(), 218 * 64 * 8 * 1000.0);
   Json onDevice = RunJson(With(enhanced, {"--apply-candidate", "2"}));
   EXPECT_EQ(onDevice["controls"]["cbPre"]["text"], row["prescaler"]);
   EXPECT_EQ(onDevice["controls"]["cbPost"]["text"], row["postscaler"]);
