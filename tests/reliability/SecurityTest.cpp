@@ -1,6 +1,7 @@
-// The program reads no files, writes none, opens no sockets and starts nothing; only targets it
-// set itself reach the desktop shell. The driver binary shows the first part in what it imports,
-// the link code and the program values show the second.
+// The program reads and writes only the files the user names (configuration files, a saved
+// table, listing or program), opens no sockets and starts nothing; only targets it set itself
+// reach the desktop shell. The driver binary shows the first part in what it imports, the link
+// code and the program values show the second.
 
 #include <gtest/gtest.h>
 
@@ -58,13 +59,14 @@ TEST(SecurityTest, DriverImportsNothingThatOpensOrStarts) {
   if (imports.empty()) {
     GTEST_SKIP() << "nm could not list the imports of " << TW_CLI_PATH;
   }
-  // Files, sockets, processes, dynamic loading, the shell: none of it, by C or C++ name.
+  // Sockets, processes, dynamic loading, the shell: none of it, by C or C++ name. Files it does
+  // open, the configuration files of --load and --save, through stdio and std::filesystem; it
+  // makes and removes no folder and reads none.
   const std::regex forbidden(
-      "^(open|open64|openat|openat64|creat|creat64|fopen|fopen64|freopen|fdopen|opendir|mkdir|"
-      "unlink|remove|rename|truncate|ftruncate|socket|connect|bind|listen|accept|accept4|send|"
+      "^(opendir|mkdir|rmdir|socket|connect|bind|listen|accept|accept4|send|"
       "sendto|recv|recvfrom|getaddrinfo|gethostbyname|system|popen|fork|vfork|posix_spawn|"
       "posix_spawnp|execl|execlp|execle|execv|execvp|execvpe|execve|fexecve|dlopen|dlmopen|"
-      "ShellExecute.*)$|basic_[io]?fstream|basic_filebuf|filesystem::");
+      "ShellExecute.*)$|filesystem::(create_director|remove_all|directory_iterator)");
   for (const std::string& name : imports) {
     EXPECT_FALSE(std::regex_search(name, forbidden)) << "tickwright-cli imports " << name;
   }

@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "ui/qt/Accessibility.h"
@@ -228,16 +229,14 @@ MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent
   form_.OnClose = [this] { close(); };
   // The configuration files: shortcuts only, the bands have no room for more buttons.
   form_.OnCaptionChanged = [this] { setWindowTitle(ToQt(form_.Caption())); };
-  const std::pair<QKeySequence, void (frmCalculator::*)()> files[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_O), &frmCalculator::FileOpen_Click},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), &frmCalculator::FileSave_Click},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &frmCalculator::FileSaveAs_Click},
+  const auto shortcut = [this](QKeySequence keys, std::function<void()> command) {
+    auto* key = new QShortcut(keys, this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, std::move(command));
   };
-  for (const auto& [keys, command] : files) {
-    auto* shortcut = new QShortcut(keys, this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, command] { (form_.*command)(); });
-  }
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { form_.FileOpen_Click(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { form_.FileSave_Click(); });
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { form_.FileSaveAs_Click(); });
   // A file dropped anywhere on the window opens, also over a box that would take text.
   setAcceptDrops(true);
   for (QWidget* child : findChildren<QWidget*>()) {
