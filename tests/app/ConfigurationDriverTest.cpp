@@ -19,6 +19,7 @@
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
 #include "tests/app/CliRun.h"
+#include "tests/app/ProcessRun.h"
 
 namespace tw::cli {
 namespace {
@@ -313,6 +314,26 @@ TEST_F(ConfigurationFiles, ASaveThatFailsSaysWhyAndLeavesTheOldFile) {
   EXPECT_EQ(Files(), std::vector<std::string>{"kept.json"});
 }
 #endif
+
+// A name beyond ASCII, as people name their files: the folder then holds a file of exactly that
+// name (on Windows the name is UTF-16 there, whatever the system's code page), and it opens
+// again. The driver started as a process takes the name from its command line.
+TEST_F(ConfigurationFiles, ANameBeyondAsciiIsTheFilesName) {
+  const std::string name = "Z\xC3\xA4hler \xC2\xB5s \xCE\xBC.json";
+  const std::string path = folder_.string() + "/" + name;
+  const tw::testing::ProcessRun saved =
+      tw::testing::RunProcess(TW_CLI_PATH, {"--timer", "2", "--prescaler", "1:4", "--save", path});
+  ASSERT_TRUE(saved.started);
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    const std::u8string shown = entry.path().filename().u8string();
+    names.emplace_back(shown.begin(), shown.end());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{name});
+  EXPECT_EQ(RunJson({"--load", path})["controls"],
+            RunJson({"--timer", "2", "--prescaler", "1:4"})["controls"]);
+}
 
 TEST_F(ConfigurationFiles, TheDocumentedExampleOpensAsDescribed) {
   const std::string doc =

@@ -26,6 +26,10 @@ namespace {
 
 #if defined(TW_RELIABILITY_SANITIZED) || !defined(NDEBUG)
 constexpr std::uint64_t kSeeds = 40;
+#elif defined(_WIN32)
+// The Windows build runs under Wine here, where each action takes about twice as long and the
+// saves and loads go through Wine's file layer; it takes the first 150 of the same sequences.
+constexpr std::uint64_t kSeeds = 150;
 #else
 constexpr std::uint64_t kSeeds = 600;
 #endif
