@@ -65,6 +65,9 @@ configure() {
     CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTICKWRIGHT_FUZZ=ON -DTICKWRIGHT_TESTS=OFF -DTICKWRIGHT_BENCH=OFF -DTICKWRIGHT_GUI=OFF \
       "$@" >/dev/null
+  else
+    # A tree configured before a target was added knows no rule for it until configured again.
+    cmake -S . -B "$dir" >/dev/null
   fi
   cmake --build "$dir" --target "${targets[@]}" --parallel "$JOBS" >/dev/null
 }
