@@ -10,4 +10,7 @@ namespace tw::ui {
 // file. Returns "" when saved, otherwise why not (the old file, if any, is then untouched).
 std::string SaveWhole(const std::string& path, std::string_view text);
 
+// The text with every line ended by CR LF (`crlf`) or by LF alone, whichever it had before.
+std::string WithLineEnds(std::string_view text, bool crlf);
+
 }  // namespace tw::ui

@@ -375,12 +375,7 @@ void frmCalculator::SaveListing(std::size_t box, bool crlf, FileDialogService& f
   if (!path) {
     return;
   }
-  std::string text = txtTimer[box].Text();
-  if (!crlf) {
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
-      text.erase(at, 1);
-    }
-  }
+  const std::string text = WithLineEnds(txtTimer[box].Text(), crlf);
   if (std::string problem = SaveWhole(*path, text); !problem.empty()) {
     ShowFileProblem("save", *path, problem);
   }

@@ -1,6 +1,7 @@
 #include "ui/qt/frmProgram.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,8 +101,12 @@ frmProgram::frmProgram(const frmCalculator& form, ClipboardService& clipboard,
   cmdClose_ = new QPushButton(QStringLiteral("Close"), this);
   cmdClose_->setObjectName(QStringLiteral("cmdClose"));
   cmdClose_->setDefault(true);
+  // The program's lines end with LF; a file for a Windows tool may want CR LF.
+  chkCrLf_ = new QCheckBox(QStringLiteral("CR LF line ends"), this);
+  chkCrLf_->setObjectName(QStringLiteral("chkCrLf"));
   buttons->addWidget(cmdCopy_);
   buttons->addWidget(cmdSave_);
+  buttons->addWidget(chkCrLf_);
   buttons->addStretch(1);
   buttons->addWidget(cmdClose_);
   layout->addLayout(buttons);
@@ -136,7 +141,8 @@ void frmProgram::cmdSave_Click() {
   if (!path) {
     return;
   }
-  if (const std::string why = SaveWhole(*path, shown_); !why.empty()) {
+  if (const std::string why = SaveWhole(*path, WithLineEnds(shown_, chkCrLf_->isChecked()));
+      !why.empty()) {
     messages_.Show("The program was not saved: " + why + ".", MessageIcon::Critical,
                    MessageButtons::Ok, form_.Values().productName);
     return;

@@ -5,6 +5,7 @@
 #include "ui/frmCalculator.h"
 #include "ui/toolkit/Services.h"
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,8 @@ class frmProgram : public QDialog {
   QLabel* lblSaved() const { return lblSaved_; }
   QPushButton* cmdCopy() const { return cmdCopy_; }
   QPushButton* cmdSave() const { return cmdSave_; }
+  // Unticked, a saved program keeps its LF line ends; ticked, its lines end with CR LF.
+  QCheckBox* chkCrLf() const { return chkCrLf_; }
   QPushButton* cmdClose() const { return cmdClose_; }
 
   output::ProgramLanguage Language() const;
@@ -50,6 +53,7 @@ class frmProgram : public QDialog {
   QLabel* lblSaved_ = nullptr;
   QPushButton* cmdCopy_ = nullptr;
   QPushButton* cmdSave_ = nullptr;
+  QCheckBox* chkCrLf_ = nullptr;
   QPushButton* cmdClose_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // start, and the one message of a refused file.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -20,7 +21,9 @@
 
 #include "tests/ui/qt/QStringPrinter.h"
 #include "tests/ui/qt/WindowFixture.h"
+#include "ui/SaveWhole.h"
 #include "ui/qt/frmCandidates.h"
+#include "ui/qt/frmProgram.h"
 
 namespace tw::ui {
 namespace {
@@ -138,6 +141,24 @@ TEST_F(ConfigurationWindowTest, CtrlSAsksOnceThenSavesUnderTheNameInTheTitle) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ConfigurationWindowTest, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
+  const QString caption = window->windowTitle();
+  std::ofstream(PathOf("kept.json")) << "old\n";
+  // A folder where the file should go, then a folder that does not exist.
+  dialogs.answers = {folder_.string(), PathOf("no/such.json")};
+  Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+  EXPECT_EQ(messages.shown[0].text,
+            "Cannot save \"" + folder_.filename().string() + "\": it is a folder.");
+  EXPECT_NE(messages.shown[1].text.find("Cannot save \"such.json\": the folder "),
+            std::string::npos)
+      << messages.shown[1].text;
+  EXPECT_EQ(window->windowTitle(), caption);
+  EXPECT_EQ(Read(PathOf("kept.json")), "old\n");
+}
+
 TEST_F(ConfigurationWindowTest, CtrlOOpensTheSavedWindow) {
   SetUpTimer2();
   ASSERT_EQ(form.WriteConfigurationFile(PathOf("timer2.json")), "");
@@ -233,6 +254,23 @@ TEST_F(ConfigurationWindowTest, AListingSavesWithTheLineEndsChosen) {
   form.SaveListing(0, true, files);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].text.find("it is a folder"), std::string::npos);
+}
+
+TEST_F(ConfigurationWindowTest, TheProgramSavesWithTheLineEndsChosen) {
+  RecordingClipboard clipboard;
+  RecordingFileDialog files;
+  files.answers = {PathOf("lf.asm"), PathOf("crlf.asm")};
+  frmProgram dialog(form, clipboard, files, messages, window.get());
+  QTest::mouseClick(dialog.cmdSave(), Qt::LeftButton);
+  dialog.chkCrLf()->click();
+  QTest::mouseClick(dialog.cmdSave(), Qt::LeftButton);
+  const std::string program = form.ProgramText(output::ProgramLanguage::Assembler);
+  EXPECT_EQ(Read(PathOf("lf.asm")), program);
+  const std::string crlf = Read(PathOf("crlf.asm"));
+  EXPECT_EQ(std::count(crlf.begin(), crlf.end(), '\r'),
+            std::count(program.begin(), program.end(), '\n'));
+  EXPECT_EQ(WithLineEnds(crlf, false), program);
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
