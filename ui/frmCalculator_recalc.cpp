@@ -64,14 +64,9 @@ void frmCalculator::Recalculate() {
   txtTimeout.SetText(std::to_string(slTimeout.Value()));
 
   ReadScalers();
-  core::CalculatorInputs in;
-  in.series = SelectedSeries();
-  in.CurrentTimer = CurrentTimer_;
-  in.CounterMode = values_.CounterMode;
-  in.OscillatorHz = OscillatorHz_;
-  in.FoscDiv4 = chkFosc.Checked();
-  in.PrescalerRatio = PrescalerRatio_;
-  in.PostscalerRatio = PostscalerRatio_;
+  // The clocks need only the oscillator and the scalers; the counts are read again below, after
+  // the limits, as the recalculation has always read them.
+  core::CalculatorInputs in = ChipInputs();
   core::ComputeClocks(in, result_);
 
   if (LabelCycle.Caption() == core::kMicroSeconds) {
