@@ -174,7 +174,7 @@ void BM_BuildListings(benchmark::State& state) {
     form.opPIC18.UserClick();
   }
   const output::ListingInputs in = ListingInputsOf(form);
-  std::array<std::string, 4> out;
+  output::Listings out;
   for (auto _ : state) {
     output::BuildListings(in, form.Values().LanguageTokens, out);
     benchmark::DoNotOptimize(out[0].data());

@@ -279,6 +279,11 @@ std::optional<int> Device::bitPosition(std::string_view reg, std::string_view bi
   return std::nullopt;
 }
 
+bool Device::inAccessBank(std::string_view reg) const {
+  const std::optional<std::uint32_t> at = address(reg);
+  return !at || *at >= 0xF60 || *at < 0x60;
+}
+
 bool Device::hasBit(std::string_view reg, std::string_view bit) const {
   return bitPosition(reg, bit).has_value();
 }

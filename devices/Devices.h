@@ -83,6 +83,10 @@ struct Device {
   // The address the include file gives a register, or nothing when the device has no such
   // register.
   std::optional<std::uint32_t> address(std::string_view reg) const;
+  // Whether a PIC18 instruction reaches the register through the access bank (a = 0): the
+  // special registers from F60h up. The K22 parts keep some below, from F38h (Timer4 to Timer6
+  // among them), which only BSR = 15 reaches; the other PIC18 devices have none there.
+  bool inAccessBank(std::string_view reg) const;
   // Whether the include file lists the bit under that register.
   bool hasBit(std::string_view reg, std::string_view bit) const;
   std::optional<int> bitPosition(std::string_view reg, std::string_view bit) const;

@@ -1,6 +1,8 @@
 #include "output/DeviceNames.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 
 #include "devices/Devices.h"
 
@@ -21,7 +23,46 @@ std::string SeriesName(std::string_view pattern, int number, std::size_t width) 
   return Padded(std::move(name), width);
 }
 
+// The text with the form's timer digit after "Timer", "timer", "TMR", "PR" or a leading "T"
+// replaced by the timer's own; bit positions ("bit 2", "1:16") stay.
+std::string Renumbered(std::string_view text, int form, int number) {
+  constexpr std::array<std::string_view, 4> kPrefixes = {"Timer", "timer", "TMR", "PR"};
+  std::string out(text);
+  const char from = static_cast<char>('0' + form);
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    if (out[i] != from ||
+        (i + 1 < out.size() && std::isdigit(static_cast<unsigned char>(out[i + 1])))) {
+      continue;
+    }
+    const std::string_view before(out.data(), i);
+    const bool named =
+        std::any_of(kPrefixes.begin(), kPrefixes.end(),
+                    [&](std::string_view prefix) { return before.ends_with(prefix); }) ||
+        (before.ends_with('T') &&
+         (i == 1 || std::isalnum(static_cast<unsigned char>(before[i - 2])) == 0));
+    if (named) {
+      out[i] = static_cast<char>('0' + number);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+void DeviceNames::Renumber(std::string_view literal) {
+  if (form_ == number_ || Apply(literal) != literal) {
+    return;
+  }
+  Text(literal, Renumbered(literal, form_, number_));
+}
+
+void DeviceNames::Renumber(std::span<const Piece> pieces) {
+  for (const Piece& piece : pieces) {
+    if (piece.slot == kLiteral) {
+      Renumber(piece.text);
+    }
+  }
+}
 
 void DeviceNames::Text(std::string_view key, std::string text) {
   if (text != key)
@@ -39,10 +80,12 @@ void DeviceNames::Name(std::string_view key, std::string_view reg, std::string_v
   Text(key, Padded(std::move(name), key.size()));
 }
 
-DeviceNames::DeviceNames(const devices::DeviceTimer& t, std::string_view assignOp,
+DeviceNames::DeviceNames(const devices::DeviceTimer& t, int form, std::string_view assignOp,
                          std::string_view statementEnd, std::string_view commentPrefix,
-                         std::string_view lineBreak) {
-  const int n = t.number;
+                         std::string_view lineBreak)
+    : form_(form), number_(t.number) {
+  // The keys are the names of the form's listing; the texts the timer's own.
+  const int n = form;
   const std::string_view c = t.control;
   switch (t.kind) {
     case devices::TimerKind::Timer0:
@@ -80,7 +123,8 @@ DeviceNames::DeviceNames(const devices::DeviceTimer& t, std::string_view assignO
       }
       // TMRxCS<1:0>: 00 counts Fosc/4, 01 Fosc, 10 the pin or the timer's oscillator. The high
       // bit stays 0, so that the low bit chooses between the two clocks the window computes with.
-      const std::string timerName = "Timer" + std::to_string(n);
+      const std::string timerName = "Timer" + std::to_string(t.number);
+      const std::string formName = "Timer" + std::to_string(form);
       std::string high = Padded(std::string(c) + "." + std::string(t.clockSelect[0]), 14);
       high += assignOp;
       high += " 0";
@@ -90,7 +134,7 @@ DeviceNames::DeviceNames(const devices::DeviceTimer& t, std::string_view assignO
       high += lineBreak;
       high += Padded(std::string(c) + "." + std::string(t.clockSelect[1]), 14);
       Text(clockKey, std::move(high));
-      Text(" bit 1 " + timerName + " Clock Source Select bit:",
+      Text(" bit 1 " + formName + " Clock Source Select bit:",
            " bit 6 " + std::string(t.clockSelect[1]) + ":");
       Text(" 0=Internal clock (FOSC/4) / 1 = External clock from pin ",
            " 0=Internal clock (FOSC/4) / 1 = System clock (FOSC)");

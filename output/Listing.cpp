@@ -102,9 +102,9 @@ bool AdjustOn(const ListingTable& table, const ListingInputs& in) {
   return false;
 }
 
-void BuildListing(const ListingTable& table, const ListingInputs& in, Slots& slots,
-                  std::string& out) {
-  slots.set(Value::Header, table.header);
+void BuildListing(const ListingTable& table, std::string_view header, const ListingInputs& in,
+                  Slots& slots, std::string& out) {
+  slots.set(Value::Header, header);
   slots.set(Value::AdjustNote, AdjustOn(table, in) ? table.adjustNote : std::string_view{});
   out.clear();
   out.reserve(kListingCapacity);
@@ -117,34 +117,66 @@ void BuildListing(const ListingTable& table, const ListingInputs& in, Slots& slo
   slots.Append(out, table.registers);
 }
 
-// Each box of the device is the series' listing of the same timer, with the device's names; a
-// timer the device lacks gets the text of the series' missing Timer3.
+void BuildListing(const ListingTable& table, const ListingInputs& in, Slots& slots,
+                  std::string& out) {
+  BuildListing(table, table.header, in, slots, out);
+}
+
+void WriteNotAvailable(std::string& out) {
+  out.clear();
+  out.append(kNotAvailable);
+}
+
+// The series' timer whose listing a device timer takes: its own, or for Timer4 to Timer6 the
+// series' timer of the same kind (Timer2 for the match timers, Timer3 or on PIC16 Timer1 for
+// the 16-bit ones).
+int FormOf(const devices::DeviceTimer& timer, bool pic18) {
+  if (timer.number <= 3) {
+    return timer.number;
+  }
+  switch (timer.kind) {
+    case devices::TimerKind::Match8:
+      return 2;
+    case devices::TimerKind::Counter16:
+      return pic18 ? 3 : 1;
+    case devices::TimerKind::Timer0:
+      break;
+  }
+  return 0;
+}
+
+// Each box of the device is the series' listing of the same timer (or of the same kind, for
+// Timer4 to Timer6), with the device's names; a timer the device lacks gets the text of the
+// series' missing Timer3.
 void BuildDeviceListings(const devices::Device& device, const ListingInputs& in, Slots& slots,
-                         std::array<std::string, 4>& out) {
+                         Listings& out) {
   const bool pic18 = device.series == devices::Series::Pic18;
+  const std::span<const ListingTable> tables =
+      pic18 ? std::span<const ListingTable>(listing::kPic18Listings)
+            : std::span<const ListingTable>(listing::kPic16Listings);
   for (std::size_t box = 0; box < out.size(); ++box) {
     const devices::DeviceTimer* timer = device.timer(static_cast<int>(box));
-    const std::span<const ListingTable> tables =
-        pic18 ? std::span<const ListingTable>(listing::kPic18Listings)
-              : std::span<const ListingTable>(listing::kPic16Listings);
-    if (timer == nullptr || box >= tables.size()) {
-      out[box].clear();
-      out[box].append(kNotAvailable);
+    const std::size_t form = timer != nullptr ? static_cast<std::size_t>(FormOf(*timer, pic18)) : 0;
+    if (timer == nullptr || form >= tables.size()) {
+      WriteNotAvailable(out[box]);
       continue;
     }
-    const listing::DeviceNames names(*timer, slots.text(Token::AssignOp),
-                                     slots.text(Token::StatementEnd),
-                                     slots.text(Token::CommentPrefix), slots.lineBreak());
+    const ListingTable& table = tables[form];
+    listing::DeviceNames names(*timer, static_cast<int>(form), slots.text(Token::AssignOp),
+                               slots.text(Token::StatementEnd), slots.text(Token::CommentPrefix),
+                               slots.lineBreak());
+    names.Renumber(table.header);
+    names.Renumber(table.summary);
+    names.Renumber(table.registers);
     slots.setRenames(&names);
-    BuildListing(tables[box], in, slots, out[box]);
+    BuildListing(table, names.Apply(table.header), in, slots, out[box]);
     slots.setRenames(nullptr);
   }
 }
 
 }  // namespace
 
-bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
-                   std::array<std::string, 4>& out) {
+bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens, Listings& out) {
   if (in.series == Series::None)
     return false;
   std::string& scratch = RenderScratch();
@@ -197,18 +229,22 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
     for (std::size_t box = 0; box < listing::kPic16Listings.size(); ++box) {
       BuildListing(listing::kPic16Listings[box], in, slots, out[box]);
     }
-    out[3].clear();
-    out[3].append(kNotAvailable);
+    for (std::size_t box = listing::kPic16Listings.size(); box < out.size(); ++box) {
+      WriteNotAvailable(out[box]);
+    }
   } else {
     for (std::size_t box = 0; box < listing::kPic18Listings.size(); ++box) {
       BuildListing(listing::kPic18Listings[box], in, slots, out[box]);
+    }
+    for (std::size_t box = listing::kPic18Listings.size(); box < out.size(); ++box) {
+      WriteNotAvailable(out[box]);
     }
   }
   if (tokens.syntax != ListingSyntax::Tokens) {
     const bool pic18 = in.device != nullptr ? in.device->series == devices::Series::Pic18
                                             : in.series == Series::Pic18;
     for (std::string& text : out) {
-      RenderListingSyntax(tokens.syntax, pic18, text, scratch);
+      RenderListingSyntax(tokens.syntax, pic18, text, scratch, in.device);
     }
   }
   return true;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "output/LanguageTokens.h"
 
@@ -46,9 +48,13 @@ struct ListingInputs {
 // Text of box 3 while PIC16 is selected (that series has no Timer3); no line break.
 inline constexpr std::string_view kNotAvailable = "NOT AVAILABLE";
 
-// Writes the four listing texts (boxes 0..3), reusing the strings' capacity. With no series
+// One box per timer, Timer0 to Timer6. The series have Timer0..Timer3 at most, so boxes 4..6
+// are written only for a device that has those timers.
+inline constexpr std::size_t kListingBoxes = 7;
+using Listings = std::array<std::string, kListingBoxes>;
+
+// Writes the listing texts (box N for TimerN), reusing the strings' capacity. With no series
 // selected nothing is written and the result is false.
-bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens,
-                   std::array<std::string, 4>& out);
+bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens, Listings& out);
 
 }  // namespace tw::output

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "devices/Devices.h"
+
 namespace tw::output {
 
 namespace {
@@ -84,7 +86,8 @@ void RenderXc8(std::string_view line, std::string& out) {
 
 class AssemblerLines {
  public:
-  AssemblerLines(bool pic18, std::string& out) : pic18_(pic18), out_(out) {}
+  AssemblerLines(bool pic18, const devices::Device* device, std::string& out)
+      : pic18_(pic18), device_(device), out_(out) {}
 
   void Comment(std::string_view text) {
     out_ += ';';
@@ -105,7 +108,7 @@ class AssemblerLines {
       out_ += reg;
       out_ += ", ";
       out_ += a.name.substr(dot + 1);
-      Access();
+      Access(reg);
       End(a.comment);
       return;
     }
@@ -119,7 +122,7 @@ class AssemblerLines {
     End(std::nullopt);
     Start("movwf");
     out_ += reg;
-    Access();
+    Access(reg);
     End(a.comment);
   }
 
@@ -146,9 +149,13 @@ class AssemblerLines {
     out_.append(width < column ? column - width : 1, ' ');
   }
 
-  void Access() {
+  bool Banked(std::string_view reg) const {
+    return pic18_ && device_ != nullptr && !device_->inAccessBank(reg);
+  }
+
+  void Access(std::string_view reg) {
     if (pic18_) {
-      out_ += ", ACCESS";
+      out_ += Banked(reg) ? ", BANKED" : ", ACCESS";
     }
   }
 
@@ -171,9 +178,14 @@ class AssemblerLines {
     out_ += '\'';
   }
 
-  // The PIC16 reaches a register through its bank; the PIC18 listing uses the access bank.
+  // The PIC16 reaches a register through its bank; the PIC18 listing uses the access bank
+  // where the register lies in it.
   void Bank(std::string_view reg) {
-    if (!pic18_ && reg != bank_) {
+    if (pic18_ && Banked(reg) && !bank_.empty() &&
+        *device_->address(reg) >> 8 == *device_->address(bank_) >> 8) {
+      return;
+    }
+    if ((!pic18_ || Banked(reg)) && reg != bank_) {
       Start("banksel");
       out_ += reg;
       End(std::nullopt);
@@ -191,6 +203,7 @@ class AssemblerLines {
   }
 
   bool pic18_;
+  const devices::Device* device_;
   std::string& out_;
   std::size_t lineStart_ = 0;
   std::string_view bank_;  // a view into the listing being rendered
@@ -210,13 +223,13 @@ void RenderAssembler(std::string_view line, AssemblerLines& out) {
 
 }  // namespace
 
-void RenderListingSyntax(ListingSyntax syntax, bool pic18, std::string& text,
-                         std::string& scratch) {
+void RenderListingSyntax(ListingSyntax syntax, bool pic18, std::string& text, std::string& scratch,
+                         const devices::Device* device) {
   if (syntax == ListingSyntax::Tokens || text.find(kLineBreak) == std::string::npos) {
     return;
   }
   scratch.clear();
-  AssemblerLines assembler(pic18, scratch);
+  AssemblerLines assembler(pic18, device, scratch);
   std::string_view rest = text;
   while (!rest.empty()) {
     const std::size_t end = rest.find(kLineBreak);

@@ -9,12 +9,18 @@
 
 #include "output/LanguageTokens.h"
 
+namespace tw::devices {
+struct Device;
+}
+
 namespace tw::output {
 
 // Rewrites a listing built with the mikroC tokens into `syntax`, keeping every comment and the
-// CR LF line ends; `pic18` chooses the access bank over bank selection in the assembler. A text
+// CR LF line ends; `pic18` chooses the access bank over bank selection in the assembler, except
+// for the registers of `device` outside the access bank, which it selects with BSR. A text
 // without line breaks ("NOT AVAILABLE") stays as it is. The rendering is written into `scratch`
 // first, so that strings with room for it allocate nothing.
-void RenderListingSyntax(ListingSyntax syntax, bool pic18, std::string& text, std::string& scratch);
+void RenderListingSyntax(ListingSyntax syntax, bool pic18, std::string& text, std::string& scratch,
+                         const devices::Device* device = nullptr);
 
 }  // namespace tw::output

@@ -443,7 +443,7 @@ class frmCalculator {
   std::size_t builtInputs_ = 0;
   output::LanguageTokens builtTokens_;
   bool listingsBuilt_ = false;
-  std::array<std::string, 4> listings_;
+  output::Listings listings_;
 };
 
 }  // namespace tw::ui

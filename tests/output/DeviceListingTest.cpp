@@ -77,12 +77,9 @@ TEST(DeviceListings, NameOnlyWhatTheIncludeFileDefines) {
   for (const devices::Device& device : devices::AllDevices()) {
     for (const LanguageEntry& language : kLanguages) {
       for (const devices::DeviceTimer& timer : device.timers) {
-        if (timer.number > 3) {
-          continue;
-        }
         SCOPED_TRACE(std::string(device.name) + " Timer" + std::to_string(timer.number) + " " +
                      std::string(language.name));
-        std::array<std::string, 4> out;
+        Listings out;
         ASSERT_TRUE(BuildListings(InputsFor(device, timer.number), language.tokens, out));
         const std::string& text = out[static_cast<std::size_t>(timer.number)];
         int names = 0;
@@ -136,12 +133,38 @@ TEST(DeviceListings, FamiliesWriteTheirOwnNames) {
        {"T1CON.T1SOSCEN = 1 ", "T1CON.TMR1CS1 = 0 ", "T1CON.TMR1CS0 = 1 "},
        {"T1OSCEN"}},
       {"PIC18F26K22", 3, {"T3CON.TMR3CS1 = 0 ", "T3CON.NOT_T3SYNC = 1 "}, {"TMR3CS  "}},
+      // Timer4 to Timer6 in the form of the series' timer of their kind, named as themselves.
+      {"PIC16F1825",
+       4,
+       {"' Timer4 Registers:\r\n", "; TMR4 PostScaler=1:3; PR4=200 ", "'T4CON |       = 16 ",
+        "'T4CON.T4OUTPS3 = 0 ", "'T4CON.TMR4ON  = 1 ' Timer4 on bit: 1=Timer4 is on;",
+        "T4CON = %00010101 ", "PR4 = 200            ' PR4 (Timer4 Match value) "},
+       {"T2", "TMR2", "PR2", "Timer2", "TOUTPS"}},
+      {"PIC16F1825",
+       6,
+       {"' Timer6 Registers:", "'T6CON.T6CKPS1 = 0 ", "PR6 = 200 "},
+       {"PR4", "T2", "PR2"}},
+      {"PIC18F26K22",
+       4,
+       {"' Timer4 Registers:", "'T4CON.T4CKPS0 = 1 ", "PR4 = 200            ' PR4 (Timer4 "},
+       {"T2", "PR2"}},
+      {"PIC18F26K22",
+       5,
+       {"' Timer5 Registers:\r\n", "; TMR5 Preset=200; ", "T5CON.T5CKPS1 = 0 ",
+        "T5CON.NOT_T5SYNC = 1 ' bit 2 Timer5 External", "T5CON.TMR5CS1 = 0 ",
+        "T5CON.TMR5CS0 = 1 ' bit 6 TMR5CS0: ", "T5CON.TMR5ON  = 1 ", "TMR5H = $0 ", "TMR5L = $C8 ",
+        "preset for timer5 LSB"},
+       {"T3", "TMR3", "Timer3", "timer3", "TMR5CS  "}},
+      {"PIC18F26K22",
+       6,
+       {"' Timer6 Registers:", "T6CON = %00010101 ", "PR6 = 200 "},
+       {"T4", "PR2"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.device) + " Timer" + std::to_string(row.timer));
     const devices::Device* device = devices::FindDevice(row.device);
     ASSERT_NE(device, nullptr);
-    std::array<std::string, 4> out;
+    Listings out;
     ListingInputs in = InputsFor(*device, row.timer);
     in.foscDiv4 = false;
     ASSERT_TRUE(BuildListings(in, kLanguages[0].tokens, out));
@@ -156,13 +179,23 @@ TEST(DeviceListings, FamiliesWriteTheirOwnNames) {
 }
 
 TEST(DeviceListings, MissingTimersAreNotAvailable) {
-  std::array<std::string, 4> out;
+  Listings out;
   const devices::Device& f84 = *devices::FindDevice("PIC16F84");
   ASSERT_TRUE(BuildListings(InputsFor(f84, 0), kLanguages[1].tokens, out));
   EXPECT_EQ(out[1], kNotAvailable);
   EXPECT_EQ(out[2], kNotAvailable);
   EXPECT_EQ(out[3], kNotAvailable);
+  EXPECT_EQ(out[4], kNotAvailable);
+  EXPECT_EQ(out[5], kNotAvailable);
+  EXPECT_EQ(out[6], kNotAvailable);
   EXPECT_TRUE(out[0].starts_with("// Timer0 Registers: \r\n"));
+  // The PIC16F1825 has Timer4 and Timer6, not Timer5.
+  ASSERT_TRUE(
+      BuildListings(InputsFor(*devices::FindDevice("PIC16F1825"), 4), kLanguages[1].tokens, out));
+  EXPECT_EQ(out[3], kNotAvailable);
+  EXPECT_EQ(out[5], kNotAvailable);
+  EXPECT_TRUE(out[4].starts_with("// Timer4 Registers:\r\n"));
+  EXPECT_TRUE(out[6].starts_with("// Timer6 Registers:\r\n"));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ namespace tw::output {
 namespace {
 
 TEST(ListingAllocation, RebuildIntoUsedStringsAllocatesNothing) {
-  std::array<std::string, 4> out;
+  Listings out;
   ASSERT_TRUE(BuildListings(Timer2Inputs(Series::Pic18), kLanguages[1].tokens, out));
   const ListingInputs inputs[] = {StartupInputs(), Timer2Inputs(Series::Pic16),
                                   Pic18Timer0SixteenBitInputs()};

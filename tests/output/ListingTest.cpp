@@ -19,8 +19,8 @@ constexpr const LanguageTokens& kMikroBasic = kLanguages[0].tokens;
 constexpr const LanguageTokens& kMikroC = kLanguages[1].tokens;
 constexpr const LanguageTokens& kMicroPascal = kLanguages[2].tokens;
 
-std::array<std::string, 4> Build(const ListingInputs& in, const LanguageTokens& tokens) {
-  std::array<std::string, 4> out;
+Listings Build(const ListingInputs& in, const LanguageTokens& tokens) {
+  Listings out;
   EXPECT_TRUE(BuildListings(in, tokens, out));
   return out;
 }
@@ -100,11 +100,15 @@ struct FixtureCase {
 
 class ListingFixtureTest : public ::testing::TestWithParam<FixtureCase> {};
 
+// The series' four boxes match their files; Timer4 to Timer6 are no series' timers.
 TEST_P(ListingFixtureTest, FourBoxesMatchFixturesByteForByte) {
   const FixtureCase& c = GetParam();
   const LanguageEntry& language = kLanguages[c.language];
   const auto out = Build(c.inputs, language.tokens);
-  for (std::size_t box = 0; box < out.size(); ++box) {
+  for (std::size_t box = 4; box < out.size(); ++box) {
+    EXPECT_EQ(out[box], kNotAvailable) << "box " << box;
+  }
+  for (std::size_t box = 0; box < 4; ++box) {
     const std::string path = std::string(TW_TEST_DATA_DIR) + "/" + c.name + "." +
                              std::string(language.name) + ".box" + std::to_string(box) + ".txt";
     EXPECT_TRUE(SameBytes(ReadBinary(path), out[box])) << path;
@@ -140,9 +144,9 @@ TEST(Listing, Pic16FillsThreeListingsAndMarksTimer3NotAvailable) {
 TEST(Listing, NoSeriesSelectedWritesNothing) {
   ListingInputs in = StartupInputs();
   in.series = Series::None;
-  std::array<std::string, 4> out = {"a", "b", "c", "d"};
+  Listings out = {"a", "b", "c", "d", "e", "f", "g"};
   EXPECT_FALSE(BuildListings(in, kMikroC, out));
-  EXPECT_EQ(out, (std::array<std::string, 4>{"a", "b", "c", "d"}));
+  EXPECT_EQ(out, (Listings{"a", "b", "c", "d", "e", "f", "g"}));
 }
 
 TEST(Listing, T2conLoadsPostscalerTmr2onAndPrescalerBits) {
