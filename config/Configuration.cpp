@@ -314,10 +314,12 @@ void ReadRecord(const Json& json, int timer, const std::string& path, Remembered
 void ReadOtherTimers(const Json& json, Configuration& c, std::string& problem) {
   ObjectReader reader(json, "otherTimers", problem);
   for (int timer = 0; timer < static_cast<int>(c.otherTimers.size()); ++timer) {
-    if (timer == c.timer) {
+    const std::string name = TimerName(timer);
+    // Only a device with Timer4..Timer6 has their records.
+    const bool optional = timer >= timers::kSeriesTimerCount;
+    if (timer == c.timer || (optional && !json.contains(name))) {
       continue;
     }
-    const std::string name = TimerName(timer);
     if (const Json* record = reader.Object(name)) {
       c.otherTimers[timer].emplace();
       ReadRecord(*record, timer, reader.Where(name), *c.otherTimers[timer], problem);
@@ -332,7 +334,7 @@ void ReadDocument(const Json& json, Configuration& c, std::string& problem) {
   reader.Text("oscillator", c.oscillator);
   reader.Bool("fosc4", c.fosc4);
   reader.Either("series", 16, 18, c.series);
-  reader.Integer("timer", 0, 3, c.timer);
+  reader.Integer("timer", 0, timers::kTimerCount - 1, c.timer);
   reader.Either("mode", 8, 16, c.mode);
   reader.Text("prescaler", c.prescaler);
   reader.Choice("postscaler", timers::kPostscalerRatios, c.postscaler);

@@ -48,7 +48,7 @@ struct Configuration {
   std::string oscillator = "4";      // txtFreq as it stands
   bool fosc4 = false;
   int series = 16;  // 16 or 18
-  int timer = 0;    // 0..3
+  int timer = 0;    // 0..6; Timer4..Timer6 only with a device that has them
   int mode = 8;     // 8 or 16
   std::string prescaler = "1:1";
   std::string postscaler = "1:1";
@@ -64,7 +64,9 @@ struct Configuration {
   bool useScalerValues = false;
   bool rankByChip = false;  // "Rank by the chip" of the candidates dialog
   // What each timer but the shown one remembers; the shown timer's own entry stays empty.
-  std::array<std::optional<RememberedTimer>, 4> otherTimers;
+  // Timer0..Timer3 are always there; Timer4..Timer6 only for a device that has them, so that a
+  // file without them (any written before they were offered) reads as it always has.
+  std::array<std::optional<RememberedTimer>, 7> otherTimers;
 
   bool operator==(const Configuration&) const = default;
 };
@@ -78,9 +80,10 @@ struct ReadResult {
 };
 
 // Reads a file's text. Refused with the reason: not JSON, not this format, a newer version, a
-// missing or unknown key, a value of the wrong kind or outside what the window offers at all
-// (a timer, mode, unit or language that does not exist). Whether the window takes each value as
-// it stands (an entry of the device's list, a text the box keeps) only the window can say.
+// missing or unknown key (the records of Timer4..Timer6 may be missing), a value of the wrong kind
+// or outside what the window offers at all (a timer, mode, unit or language that does not exist).
+// Whether the window takes each value as it stands (an entry of the device's list, a text the box
+// keeps) only the window can say.
 ReadResult ReadConfiguration(std::string_view text);
 
 // Where two configurations first differ, as the file names it ("prescaler",
@@ -90,7 +93,7 @@ std::string FirstDifference(const Configuration& wanted, const Configuration& sh
 // The same for the record of one timer alone (the fields its record has).
 std::string FirstDifference(int timer, const RememberedTimer& wanted, const RememberedTimer& shown);
 
-// "Timer0" .. "Timer3", as the window's timer buttons name them.
+// "Timer0" .. "Timer6", as the window's timer buttons name them.
 std::string TimerName(int timer);
 
 }  // namespace tw::config

@@ -8,7 +8,7 @@ namespace tw::timers {
 
 // Prescaler select bits for the entry at `position` of the timer's list: Timer0 "000" for the
 // bypassed "1:1", then the binary of position - 1 in three digits ("1:256" gives "111");
-// Timer1..Timer3 the binary of the position in two digits. A timer without a catalogue entry
+// Timer1..Timer6 the binary of the position in two digits. A timer without a catalogue entry
 // shows "000"; no entry selected (position -1) shows zeros.
 std::string PrescalerBitsText(int timer, int position);
 

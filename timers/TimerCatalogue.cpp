@@ -6,9 +6,51 @@ namespace {
 
 constexpr std::array<std::string_view, 9> kTimer0Prescalers = {
     "1:1", "1:2", "1:4", "1:8", "1:16", "1:32", "1:64", "1:128", "1:256"};
-// Timer1 and Timer3 share the same four ratios.
+// Timer1, Timer3 and Timer5 share the same four ratios.
 constexpr std::array<std::string_view, 4> kTimer13Prescalers = {"1:1", "1:2", "1:4", "1:8"};
+// Timer2, Timer4 and Timer6 likewise; a device with a list of its own (1:64) brings that one.
 constexpr std::array<std::string_view, 3> kTimer2Prescalers = {"1:1", "1:4", "1:16"};
+
+// A match timer: 8 bits, a postscaler, the adjustment box for the cycle of its reset, Fosc/4.
+constexpr TimerEntry MatchTimer(char digit) {
+  return {.width = CounterWidth::Fixed8,
+          .mode8Enabled = true,
+          .mode16Enabled = false,
+          .prescalers = kTimer2Prescalers,
+          .prescalerBitsWidth = 2,
+          .firstPrescalerBypasses = false,
+          .postscaler = true,
+          .adjust = AdjustBox::Pr2,
+          .fosc = FoscRule::ForcedOn,
+          .series = SeriesRule::Unchanged,
+          .countsToMatch = true,
+          .preloadDigit = digit};
+}
+
+// A 16-bit timer like Timer1. Only Timer3 chooses PIC18 itself; Timer5 comes with a device, which
+// has fixed the series already.
+constexpr TimerEntry Counter16(char digit, SeriesRule series) {
+  return {.width = CounterWidth::Fixed16,
+          .mode8Enabled = false,
+          .mode16Enabled = true,
+          .prescalers = kTimer13Prescalers,
+          .prescalerBitsWidth = 2,
+          .firstPrescalerBypasses = false,
+          .postscaler = false,
+          .adjust = AdjustBox::None,
+          .fosc = FoscRule::Remembered,
+          .series = series,
+          .countsToMatch = false,
+          .preloadDigit = digit};
+}
+
+// Timer2's texts, which the other match timers write with their own number.
+constexpr std::string_view kPr2AdjustCaption = "PR2 Adjust";
+constexpr std::string_view kPr2AdjustNote =
+    "NOTE: When Timer2 match PR2 then you loss 1 cycle for Timer2 reset. Add here 1 cycle for "
+    "time compensation.";
+constexpr std::string_view kPr2AdjustToolTip =
+    "Tick to count the one cycle Timer2 loses at each reset into the period.";
 
 constexpr std::array<TimerEntry, kTimerCount> kCatalogue = {{
     {.width = CounterWidth::Selectable,  // Timer0
@@ -23,42 +65,12 @@ constexpr std::array<TimerEntry, kTimerCount> kCatalogue = {{
      .series = SeriesRule::Unchanged,
      .countsToMatch = false,
      .preloadDigit = '0'},
-    {.width = CounterWidth::Fixed16,  // Timer1
-     .mode8Enabled = false,
-     .mode16Enabled = true,
-     .prescalers = kTimer13Prescalers,
-     .prescalerBitsWidth = 2,
-     .firstPrescalerBypasses = false,
-     .postscaler = false,
-     .adjust = AdjustBox::None,
-     .fosc = FoscRule::Remembered,
-     .series = SeriesRule::Unchanged,
-     .countsToMatch = false,
-     .preloadDigit = '1'},
-    {.width = CounterWidth::Fixed8,  // Timer2
-     .mode8Enabled = true,
-     .mode16Enabled = false,
-     .prescalers = kTimer2Prescalers,
-     .prescalerBitsWidth = 2,
-     .firstPrescalerBypasses = false,
-     .postscaler = true,
-     .adjust = AdjustBox::Pr2,
-     .fosc = FoscRule::ForcedOn,
-     .series = SeriesRule::Unchanged,
-     .countsToMatch = true,
-     .preloadDigit = '2'},
-    {.width = CounterWidth::Fixed16,  // Timer3
-     .mode8Enabled = false,
-     .mode16Enabled = true,
-     .prescalers = kTimer13Prescalers,
-     .prescalerBitsWidth = 2,
-     .firstPrescalerBypasses = false,
-     .postscaler = false,
-     .adjust = AdjustBox::None,
-     .fosc = FoscRule::Remembered,
-     .series = SeriesRule::Pic18,
-     .countsToMatch = false,
-     .preloadDigit = '3'},
+    Counter16('1', SeriesRule::Unchanged),
+    MatchTimer('2'),
+    Counter16('3', SeriesRule::Pic18),
+    MatchTimer('4'),
+    Counter16('5', SeriesRule::Unchanged),
+    MatchTimer('6'),
 }};
 
 }  // namespace
@@ -80,17 +92,50 @@ std::string PreloadCaption(int timer) {
     return "TMR" + std::to_string(timer) + " Preload";
   }
   if (entry->countsToMatch) {
-    return "PR2";
+    return std::string("PR") + entry->preloadDigit;
   }
   std::string caption = "TMR0 Preload";
   caption[3] = entry->preloadDigit;
   return caption;
 }
 
-std::string_view CountsCaption(int timer) {
+std::string CountsCaption(int timer) {
   const TimerEntry* entry = FindTimer(timer);
-  return entry != nullptr && entry->countsToMatch ? "Counts to TMR2 Reset:"
-                                                  : "Cycles to interrupt:";
+  if (entry == nullptr || !entry->countsToMatch) {
+    return "Cycles to interrupt:";
+  }
+  return std::string("Counts to TMR") + entry->preloadDigit + " Reset:";
+}
+
+namespace {
+
+// Timer2's text with the digit of the timer's own number in place of every '2'.
+std::string ForMatchTimer(std::string_view timer2Text, int timer) {
+  std::string text(timer2Text);
+  const TimerEntry* entry = FindTimer(timer);
+  if (entry == nullptr || !entry->countsToMatch) {
+    return text;
+  }
+  for (char& c : text) {
+    if (c == '2') {
+      c = entry->preloadDigit;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string MatchAdjustCaption(int timer) {
+  return ForMatchTimer(kPr2AdjustCaption, timer);
+}
+
+std::string MatchAdjustNote(int timer) {
+  return ForMatchTimer(kPr2AdjustNote, timer);
+}
+
+std::string MatchAdjustToolTip(int timer) {
+  return ForMatchTimer(kPr2AdjustToolTip, timer);
 }
 
 int FindPrescalerPosition(int timer, double ratio) {

@@ -16,7 +16,8 @@ enum class CounterWidth { Selectable, Fixed8, Fixed16 };
 // The compensation box that belongs to the timer (and its note label).
 enum class AdjustBox { None, Tmr0, Pr2 };
 
-// Timer2 always counts at Fosc/4; the others keep what the user chose for them.
+// The match timers (Timer2, Timer4, Timer6) always count at Fosc/4; the others keep what the user
+// chose for them.
 enum class FoscRule { Remembered, ForcedOn };
 
 // Timer3 exists only on PIC18, so choosing it chooses that series.
@@ -35,15 +36,18 @@ struct TimerEntry {
   AdjustBox adjust;
   FoscRule fosc;
   SeriesRule series;
-  // Timer2 counts up to its match register PR2 instead of overflowing.
+  // Timer2, Timer4 and Timer6 count up to their match register PRn instead of overflowing.
   bool countsToMatch;
-  // Digit in the preload frame caption "TMRn Preload" (the match timer shows "PR2" instead).
+  // The timer's number, as its captions write it: "TMR1 Preload", "PR4", "Counts to TMR6 Reset:".
   char preloadDigit;
 };
 
-inline constexpr int kTimerCount = 4;
+// Timer0..Timer3 are offered with any device of a series; Timer4..Timer6 only with a device that
+// has them (its device table entry says which).
+inline constexpr int kTimerCount = 7;
+inline constexpr int kSeriesTimerCount = 4;
 
-// The catalogue entry of a timer index, nullptr outside 0..3 (Timer4 and Timer5 have none).
+// The catalogue entry of a timer index, nullptr outside 0..6.
 const TimerEntry* FindTimer(int timer);
 
 // The position of the entry "1:N" for the ratio N in the timer's prescaler list, -1 when the list
@@ -53,12 +57,19 @@ int FindPrescalerPosition(int timer, double ratio);
 // The sixteen fixed entries of cbPost, "1:1" .. "1:16".
 extern const std::array<std::string_view, 16> kPostscalerRatios;
 
-// Caption of the preload frame: "TMR0 Preload", "TMR1 Preload", "PR2", "TMR3 Preload"; for an
-// index without an entry "TMR" + the index + " Preload".
+// Caption of the preload frame: "TMR0 Preload", "TMR1 Preload", "PR2", "TMR3 Preload", "PR4",
+// "TMR5 Preload", "PR6"; for an index without an entry "TMR" + the index + " Preload".
 std::string PreloadCaption(int timer);
 
-// Caption of the counts label: "Counts to TMR2 Reset:" for the match timer, otherwise
-// "Cycles to interrupt:".
-std::string_view CountsCaption(int timer);
+// Caption of the counts label: "Counts to TMR2 Reset:" for Timer2 ("TMR4", "TMR6" for the other
+// match timers), otherwise "Cycles to interrupt:".
+std::string CountsCaption(int timer);
+
+// The match timer's adjustment box and its note, for the match timer selected: "PR2 Adjust" and
+// Timer2's note for Timer2 (and any timer that is no match timer), "PR4 Adjust" and the same note
+// naming Timer4 and PR4 for Timer4, and so on.
+std::string MatchAdjustCaption(int timer);
+std::string MatchAdjustNote(int timer);
+std::string MatchAdjustToolTip(int timer);
 
 }  // namespace tw::timers

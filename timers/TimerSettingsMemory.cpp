@@ -13,14 +13,15 @@ using enum SettingSlot;
 
 constexpr std::array<SettingSlot, 7> kTimer0Layout = {
     CounterMode, PrescalerPosition, TimeoutText, OverheadText, Tmr0Adjust, Preload, FoscDiv4};
-// Timer1 and Timer3 are always 16-bit and have no adjustment box.
+// Timer1, Timer3 and Timer5 are always 16-bit and have no adjustment box.
 constexpr std::array<SettingSlot, 5> kTimer13Layout = {PrescalerPosition, TimeoutText, OverheadText,
                                                        Preload, FoscDiv4};
 constexpr std::array<SettingSlot, 6> kTimer2Layout = {
     PrescalerPosition, PostscalerPosition, TimeoutText, OverheadText, Pr2Adjust, Preload};
 
-constexpr std::array<std::span<const SettingSlot>, 4> kLayouts = {kTimer0Layout, kTimer13Layout,
-                                                                  kTimer2Layout, kTimer13Layout};
+constexpr std::array<std::span<const SettingSlot>, kTimerCount> kLayouts = {
+    kTimer0Layout, kTimer13Layout, kTimer2Layout, kTimer13Layout,
+    kTimer2Layout, kTimer13Layout, kTimer2Layout};
 
 // Position of the slot in the timer's record, -1 when the record has no such slot.
 int SlotIndex(int timer, SettingSlot slot) {

@@ -10,25 +10,27 @@
 #include <string_view>
 #include <variant>
 
+#include "timers/TimerCatalogue.h"
+
 namespace tw::timers {
 
 // One remembered input.
 enum class SettingSlot {
   CounterMode,         // 0 = 8-bit, 1 = 16-bit; Timer0 only, the others have a fixed width
   PrescalerPosition,   // list position in cbPre
-  PostscalerPosition,  // list position in cbPost; Timer2 only
+  PostscalerPosition,  // list position in cbPost; the match timers only
   TimeoutText,         // txtTimeout as it stood
   OverheadText,        // txtOverhead as it stood
   Tmr0Adjust,          // chkTMR0, 0 or 1
-  Pr2Adjust,           // chkPR2, 0 or 1
+  Pr2Adjust,           // chkPR2, 0 or 1 (the adjustment box of every match timer)
   Preload,             // slider position
-  FoscDiv4,            // chkFosc, 0 or 1; Timer2 has none, it always counts at Fosc/4
+  FoscDiv4,            // chkFosc, 0 or 1; the match timers have none, they count at Fosc/4
 };
 
 // The slots of a timer's record, slot 1 first. Restoring follows this order, which matters:
 // the prescaler comes back before the adjustment box (whose amount depends on it), and the
-// adjustment box before the preload (which already holds the adjusted value). Empty outside
-// 0..3.
+// adjustment box before the preload (which already holds the adjusted value). Timer4 and Timer6
+// keep what Timer2 keeps, Timer5 what Timer1 keeps. Empty outside 0..6.
 std::span<const SettingSlot> RecordLayout(int timer);
 
 // A slot holds nothing until first written, then a number or a text.
@@ -40,7 +42,7 @@ class TimerSettingsMemory {
   // a reset of all values leaves each timer's Fosc/4 choice as it was.
   void Clear();
 
-  // Writing a slot the timer's record does not have, or a timer outside 0..3, does nothing.
+  // Writing a slot the timer's record does not have, or a timer outside 0..6, does nothing.
   void Write(int timer, SettingSlot slot, long number);
   void Write(int timer, SettingSlot slot, std::string_view text);
 
@@ -56,7 +58,7 @@ class TimerSettingsMemory {
   static constexpr std::size_t kMaxSlots = 7;
   SlotValue* Slot(int timer, SettingSlot slot);
 
-  std::array<std::array<SlotValue, kMaxSlots>, 4> records_;
+  std::array<std::array<SlotValue, kMaxSlots>, kTimerCount> records_;
 };
 
 }  // namespace tw::timers

@@ -27,11 +27,11 @@ void frmCalculator::CreateControls() {
     opFreq.Add("opFreq(" + std::to_string(i) + ")",
                std::string(core::kOscillatorPresets[i].caption), freqGroup);
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < timers::kTimerCount; ++i) {
     OptionButton& button =
         opTmr.Add("opTmr(" + std::to_string(i) + ")", "Timer" + std::to_string(i), timerGroup);
-    if (i >= 4) {
-      // Timer4 and Timer5 have no catalogue entry: they exist, hidden and disabled.
+    if (i >= timers::kSeriesTimerCount) {
+      // Timer4..Timer6 come with a device that has them; until then they are hidden and disabled.
       button.SetVisible(false);
       button.SetEnabled(false);
     }
@@ -87,7 +87,7 @@ void frmCalculator::CreateControls() {
       "Tick to make SEARCH keep the selected prescaler and postscaler and compute only the "
       "preload.");
   chkTMR0.SetToolTip("Tick to count the two cycles lost at each write to TMR0 into the period.");
-  chkPR2.SetToolTip("Tick to count the one cycle Timer2 loses at each reset into the period.");
+  chkPR2.SetToolTip(timers::MatchAdjustToolTip(2));
   for (Control* timeout : std::initializer_list<Control*>{&slTimeout, &txtTimeout}) {
     timeout->SetToolTip(
         "The cycles your interrupt routine takes before it writes the timer again (0 to 15), "
@@ -130,10 +130,13 @@ void frmCalculator::CreateControls() {
   }
   chkInclude.SetEnabled(false);
 
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < timers::kTimerCount; ++i) {
     TextBox& box = txtTimer.Add("txtTimer(" + std::to_string(i) + ")");
     box.SetMultiLine(true);
     box.SetLocked(true);
+  }
+  for (int tab = timers::kSeriesTimerCount + 1; tab <= timers::kTimerCount; ++tab) {
+    Ts1.SetTabVisible(tab, false);
   }
   p1.SetVisible(false);
 

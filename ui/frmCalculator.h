@@ -32,6 +32,7 @@
 #include "output/Program.h"
 #include "search/Candidates.h"
 #include "search/SearchLimits.h"
+#include "timers/TimerCatalogue.h"
 #include "timers/TimerSettingsMemory.h"
 #include "ui/DialogHost.h"
 #include "ui/ProgramValues.h"
@@ -158,10 +159,10 @@ class frmCalculator {
   Label lblNoteTMR0{"lblNoteTMR0",
                     "NOTE: Due the two cycle loss when TMR0 register is written, you can adjust "
                     "here the register value i.e. when used as period time counter."};
-  CheckBox chkPR2{"chkPR2", "PR2 Adjust"};
-  Label lblNotePR2{"lblNotePR2",
-                   "NOTE: When Timer2 match PR2 then you loss 1 cycle for Timer2 reset. Add here "
-                   "1 cycle for time compensation."};
+  // The adjustment box of the match timers: Timer2's texts, or those of Timer4 and Timer6 while
+  // one of them is selected.
+  CheckBox chkPR2{"chkPR2", timers::MatchAdjustCaption(2)};
+  Label lblNotePR2{"lblNotePR2", timers::MatchAdjustNote(2)};
 
   // Third band
   Frame frTimeout{"frTimeout", "ISR Timeout (cycles)"};
@@ -234,7 +235,8 @@ class frmCalculator {
   CheckBox chkInclude{"chkInclude", "Include data"};
 
   // Listing band and the hidden cover
-  TabStrip Ts1{"Ts1", {"TIMER0", "TIMER1", "TIMER2", "TIMER3"}};
+  // TIMER4..TIMER6 are shown only while the device has those timers.
+  TabStrip Ts1{"Ts1", {"TIMER0", "TIMER1", "TIMER2", "TIMER3", "TIMER4", "TIMER5", "TIMER6"}};
   ControlArray<TextBox> txtTimer;
   PictureBox p1{"p1"};
 
@@ -275,6 +277,8 @@ class frmCalculator {
   // Selects the series a timer or mode rule asks for; with a device chosen, its own series.
   void SelectSeries(OptionButton& wanted);
   void Ts1_Click();
+  // Whether the window offers the timer: Timer0..Timer3 with "Any", the device's own otherwise.
+  bool TimerOffered(int timer) const;
   void FillPrescalerList(int timer);
   // The prescaler list of a timer: the chosen device's own, otherwise the catalogue's.
   std::span<const std::string_view> PrescalerEntries(int timer) const;

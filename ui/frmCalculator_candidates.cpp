@@ -5,6 +5,7 @@
 
 #include "core/NumberFormat.h"
 #include "search/Search.h"
+#include "timers/TimerCatalogue.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -179,7 +180,8 @@ void frmCalculator::OfferCloserCandidate() {
   std::string line = best.exact ? "An exact setting exists: " : "A closer setting exists: ";
   line += "prescaler " + texts.prescaler;
   if (table->hasPostscaler) {
-    line += ", postscaler " + texts.postscaler + ", PR2 " + texts.decimal;
+    line += ", postscaler " + texts.postscaler + ", " + timers::PreloadCaption(CurrentTimer_) +
+            " " + texts.decimal;
   } else {
     line += ", preload " + texts.decimal;
   }

@@ -95,7 +95,10 @@ Configuration frmCalculator::CaptureConfiguration() const {
   c.useScalerValues = chkUseScaler.Checked();
   c.rankByChip = chkRankByChip.Checked();
   for (int timer = 0; timer < timers::kTimerCount; ++timer) {
-    if (timer != CurrentTimer_) {
+    // Timer4..Timer6 are written only for a device that has them: a file for "Any" or for
+    // another device stays as it always was.
+    const bool written = timer < timers::kSeriesTimerCount || TimerOffered(timer);
+    if (timer != CurrentTimer_ && written) {
       c.otherTimers[static_cast<std::size_t>(timer)] = RememberedSettings(timer);
     }
   }
@@ -268,8 +271,15 @@ std::string frmCalculator::ApplyConfiguration(const Configuration& configuration
   frmCalculator trial(startValues, silent, nullptr);
   trial.Form_Load();
   trial.PerformConfiguration(configuration);
-  if (std::string difference = config::FirstDifference(configuration, trial.CaptureConfiguration());
-      !difference.empty()) {
+  config::Configuration shown = trial.CaptureConfiguration();
+  // A file may lack the records of Timer4..Timer6 (one written before they were offered): those
+  // timers then remember what a fresh window does.
+  for (std::size_t timer = timers::kSeriesTimerCount; timer < shown.otherTimers.size(); ++timer) {
+    if (!configuration.otherTimers[timer]) {
+      shown.otherTimers[timer].reset();
+    }
+  }
+  if (std::string difference = config::FirstDifference(configuration, shown); !difference.empty()) {
     return "the window cannot take " + difference;
   }
   for (int timer = 0; timer < timers::kTimerCount; ++timer) {

@@ -54,7 +54,7 @@ void frmCalculator::TextOutput() {
     builtTokens_ = values_.LanguageTokens;
     listingsBuilt_ = true;
   }
-  for (std::size_t i = 0; i < txtTimer.size(); ++i) {
+  for (std::size_t i = 0; i < txtTimer.size() && i < listings_.size(); ++i) {
     txtTimer[i].SetText(listings_[i]);
   }
 }

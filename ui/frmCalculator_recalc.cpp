@@ -3,6 +3,7 @@
 
 #include "core/NumberFormat.h"
 #include "core/Units.h"
+#include "timers/TimerCatalogue.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -57,9 +58,16 @@ void frmCalculator::Recalculate() {
   if (!searching_) {
     WithdrawCloserCandidate();
   }
-  const bool timer2 = opTmr[2].Value();
-  frPreload.SetCaption(timer2 ? std::string("PR2")
-                              : "TMR" + std::to_string(CurrentTimer_) + " Preload");
+  // The button of a match timer (Timer2, Timer4, Timer6) decides how the counts run.
+  int matchTimer = -1;
+  for (int i = 0; i < static_cast<int>(opTmr.size()); ++i) {
+    const timers::TimerEntry* entry = timers::FindTimer(i);
+    if (entry != nullptr && entry->countsToMatch && opTmr[static_cast<std::size_t>(i)].Value()) {
+      matchTimer = i;
+    }
+  }
+  frPreload.SetCaption(matchTimer >= 0 ? timers::PreloadCaption(matchTimer)
+                                       : "TMR" + std::to_string(CurrentTimer_) + " Preload");
   txtRegVal.SetText(std::to_string(sl1.Value()));
   txtTimeout.SetText(std::to_string(slTimeout.Value()));
 
@@ -109,9 +117,9 @@ void frmCalculator::Recalculate() {
   in.IsrOverhead = NumberInBox(txtOverhead);
   in.Pr2Adjust = chkPR2.Checked();
   in.Tmr0Adjust = chkTMR0.Checked();
-  if (opTmr[2].Value()) {
+  if (matchTimer >= 0) {
     core::ComputeMatchCounts(in, td, values_.FrequencyDivisor, result_);
-    lblTicks2Int.SetCaption("Counts to TMR2 Reset:");
+    lblTicks2Int.SetCaption(timers::CountsCaption(matchTimer));
   } else {
     if (in.Tmr0Adjust && in.Preload < 2) {
       // Too small a preload to take the two lost cycles off: the adjustment switches itself
@@ -146,7 +154,7 @@ void frmCalculator::Recalculate() {
   } else {
     chkTMR0.SetEnabled(true);
   }
-  if (CurrentTimer_ == 2 && preload > 254) {
+  if (CountsToMatch() && preload > 254) {
     if (!chkPR2.Checked()) {
       chkPR2.SetEnabled(false);
     }

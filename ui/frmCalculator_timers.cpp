@@ -30,6 +30,11 @@ void ApplyTimerSettings(frmCalculator& form, int timer, const TimerEntry& entry)
   const bool pr2Adjust = entry.adjust == AdjustBox::Pr2;
   form.chkTMR0.SetVisible(tmr0Adjust);
   form.lblNoteTMR0.SetVisible(tmr0Adjust);
+  // One box serves every match timer and names the one selected; any other timer leaves it with
+  // Timer2's texts.
+  form.chkPR2.SetCaption(timers::MatchAdjustCaption(timer));
+  form.chkPR2.SetToolTip(timers::MatchAdjustToolTip(timer));
+  form.lblNotePR2.SetCaption(timers::MatchAdjustNote(timer));
   form.chkPR2.SetVisible(pr2Adjust);
   form.lblNotePR2.SetVisible(pr2Adjust);
   form.lblAdjust.SetVisible(false);
@@ -98,7 +103,7 @@ void frmCalculator::Ts1_Click() {
     shown->SetVisible(false);
   }
   // The tab of a timer the chosen device lacks goes back to the selected timer's tab.
-  if (Device_ != nullptr && !Device_->hasTimer(Ts1.Selected() - 1)) {
+  if (!TimerOffered(Ts1.Selected() - 1)) {
     if (TextBox* shown = box(SelectedTimerTab_)) {
       shown->SetVisible(true);
     }
@@ -182,12 +187,20 @@ void frmCalculator::cbDevice_Click() {
   const bool listsChange = device != Device_;
   Device_ = device;
   for (int i = 0; i < timers::kTimerCount; ++i) {
-    opTmr[static_cast<std::size_t>(i)].SetEnabled(device == nullptr || device->hasTimer(i));
+    OptionButton& button = opTmr[static_cast<std::size_t>(i)];
+    const bool offered = TimerOffered(i);
+    button.SetEnabled(offered);
+    // Timer0..Timer3 stay in their places, disabled where the device lacks them; the others
+    // and their tabs appear only with a device that has them.
+    if (i >= timers::kSeriesTimerCount) {
+      button.SetVisible(offered);
+      Ts1.SetTabVisible(i + 1, offered);
+    }
   }
   // The selected timer runs its selection again, so that its lists become the device's; a
   // timer the device lacks gives way to Timer0.
   if (listsChange) {
-    const int timer = device == nullptr || device->hasTimer(CurrentTimer_) ? CurrentTimer_ : 0;
+    const int timer = TimerOffered(CurrentTimer_) ? CurrentTimer_ : 0;
     opTmr[static_cast<std::size_t>(timer)].SetValue(true);
     if (timer == CurrentTimer_) {
       opTmr_Click(timer);
@@ -200,6 +213,13 @@ void frmCalculator::cbDevice_Click() {
     (index == 0 ? opPIC16 : opPIC18).SetValue(true);
   }
   TextOutput();
+}
+
+bool frmCalculator::TimerOffered(int timer) const {
+  if (Device_ != nullptr) {
+    return Device_->hasTimer(timer);
+  }
+  return timer >= 0 && timer < timers::kSeriesTimerCount;
 }
 
 std::span<const std::string_view> frmCalculator::PrescalerEntries(int timer) const {

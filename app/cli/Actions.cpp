@@ -398,15 +398,20 @@ constexpr std::array<ActionOption, 41> kActions = {{
        }
        return std::string("expected 16 or 18");
      }},
-    {"--timer", "N", "click TimerN in the \"Timers\" frame, N = 0..3 (opTmr(N))",
+    {"--timer", "N",
+     "click TimerN in the \"Timers\" frame, N = 0..6; Timer4..Timer6 with a device that has "
+     "them (opTmr(N))",
      [](Session& s, std::string_view arg) {
+       ui::ControlArray<OptionButton>& timers = s.Form().opTmr;
        long long index = 0;
-       if (std::string why = IndexIn(arg, 3, "a timer number", index); !why.empty()) {
+       if (std::string why =
+               IndexIn(arg, static_cast<long long>(timers.size()) - 1, "a timer number", index);
+           !why.empty()) {
          return why;
        }
-       return Click(s.Form().opTmr[static_cast<std::size_t>(index)]);
+       return Click(timers[static_cast<std::size_t>(index)]);
      }},
-    {"--tab", "N", "click the listing tab TIMERN, N = 0..3 (Ts1)",
+    {"--tab", "N", "click the listing tab TIMERN, N = 0..6, where the strip shows it (Ts1)",
      [](Session& s, std::string_view arg) {
        ui::TabStrip& tabs = s.Form().Ts1;
        long long index = 0;
@@ -418,7 +423,11 @@ constexpr std::array<ActionOption, 41> kActions = {{
        if (std::string why = Unusable(tabs, "click"); !why.empty()) {
          return why;
        }
-       tabs.UserSelect(static_cast<int>(index) + 1);
+       const int tab = static_cast<int>(index) + 1;
+       if (!tabs.TabVisible(tab)) {
+         return "cannot click " + tabs.Name() + " \"" + tabs.Tabs()[index] + "\": it is hidden";
+       }
+       tabs.UserSelect(tab);
        return std::string();
      }},
     {"--mode", "8|16", "click \"8-Bit\" or \"16-Bit\" in the \"Mode\" frame (opMode(0), opMode(1))",

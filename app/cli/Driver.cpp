@@ -50,7 +50,7 @@ constexpr std::array<OutputOptionSpec, 10> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
-     "print exactly the text of the listing under tab TIMERN, N = 0..3, by default the one shown "
+     "print exactly the text of the listing under tab TIMERN, N = 0..6, by default the one shown "
      "(txtTimer(N))",
      OutputOption::Listing},
     {"--candidates", "",
@@ -297,8 +297,8 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     output.form = OutputForm::Listing;
     output.listingBox = -1;
     if (argument) {
-      if (argument->size() != 1 || (*argument)[0] < '0' || (*argument)[0] > '3') {
-        return Outcome::Failed(what, "expected a listing box 0..3");
+      if (argument->size() != 1 || (*argument)[0] < '0' || (*argument)[0] > '6') {
+        return Outcome::Failed(what, "expected a listing box 0..6");
       }
       output.listingBox = (*argument)[0] - '0';
     }

@@ -213,6 +213,14 @@ Json ControlJson(const Control& control) {
       const auto& tabs = static_cast<const ui::TabStrip&>(control);
       json["value"] = tabs.Selected();
       json["items"] = tabs.Tabs();
+      // The tabs the strip shows: TIMER4..TIMER6 only with a device that has those timers.
+      Json shown = Json::array();
+      for (std::size_t i = 0; i < tabs.Tabs().size(); ++i) {
+        if (tabs.TabVisible(static_cast<int>(i) + 1)) {
+          shown.push_back(tabs.Tabs()[i]);
+        }
+      }
+      json["visibleItems"] = std::move(shown);
       break;
     }
     case ControlKind::PictureBox:
@@ -294,6 +302,8 @@ Json StateJson(const Session& session, bool candidates) {
   }
   // The device the listings are written for: a device's name, or "Any PIC16" / "Any PIC18".
   document["device"] = session.Form().cbDevice.Text();
+  // The selected timer, 0..6, as the timer buttons number it.
+  document["timer"] = session.Form().CurrentTimer();
   Json& messages = document["messages"] = Json::array();
   for (const ui::RecordingMessageBox::Shown& shown : session.Messages().shown) {
     messages.push_back(

@@ -92,16 +92,16 @@ TEST(DriverCandidates, WithoutAWantedValueSaysWhatToType) {
   EXPECT_EQ(run.out, "Type a wanted period or frequency in the search boxes first.\n");
 
   Json document = RunJson({"--candidates"});
-  EXPECT_EQ(Keys(document),
-            (std::vector<std::string>{"controls", "device", "messages", "chip", "candidates"}));
+  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "device", "timer", "messages",
+                                                      "chip", "candidates"}));
   EXPECT_TRUE(document["candidates"].is_array());
   EXPECT_TRUE(document["candidates"].empty());
 }
 
 TEST(DriverCandidates, JsonHasTheRowsWithTheirNumbersUnformatted) {
   Json document = RunJson(With(kTimer2OneMs, {"--candidates"}));
-  EXPECT_EQ(Keys(document),
-            (std::vector<std::string>{"controls", "device", "messages", "chip", "candidates"}));
+  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "device", "timer", "messages",
+                                                      "chip", "candidates"}));
   Json& rows = document["candidates"];
   ASSERT_EQ(rows.size(), 48u);
   Json& best = rows[0];

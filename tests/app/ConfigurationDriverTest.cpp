@@ -124,6 +124,14 @@ const struct {
     {"a PIC18 device in 16 bits", {"--device", "PIC18F4520", "--mode", "16", "--slide", "5000"}},
     {"a device without Timer2 and Timer3", {"--device", "PIC16F84", "--prescaler", "1:8"}},
     {"Any PIC18", {"--device", "any18", "--timer", "3", "--prescaler", "1:4"}},
+    {"Timer5 of a device with Timer4..Timer6, the match timers remembered",
+     {"--device",       "PIC18F26K22", "--preset",     "10",  "--timer",     "4",
+      "--prescaler",    "1:16",        "--postscaler", "1:7", "--slide",     "200",
+      "--pr2-adjust",   "on",          "--timer",      "6",   "--prescaler", "1:4",
+      "--isr-overhead", "9",           "--timer",      "5",   "--prescaler", "1:8",
+      "--slide",        "40000",       "--fosc4",      "on"}},
+    {"Timer4 of a device without Timer5",
+     {"--device", "PIC16F1825", "--timer", "4", "--prescaler", "1:64", "--postscaler", "1:3"}},
     {"Fosc/4 memory that survives a reset",
      {"--timer", "1", "--fosc4", "on", "--timer", "0", "--reset"}},
 };
@@ -135,7 +143,7 @@ TEST_F(ConfigurationFiles, LoadBringsBackTheSavedWindowAndWhatEachTimerRemembers
     const CliRun saved = RunCli(With(c.actions, {"--save", file}));
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_EQ(RunJson({"--load", file})["controls"], RunJson(c.actions)["controls"]);
-    for (const std::string timer : {"0", "1", "2", "3"}) {
+    for (const std::string timer : {"0", "1", "2", "3", "4", "5", "6"}) {
       // A timer the device lacks cannot be selected in either window.
       const CliRun original = RunCli(With(c.actions, {"--timer", timer, "--json"}));
       const CliRun loaded = RunCli({"--load", file, "--timer", timer, "--json"});
@@ -207,8 +215,8 @@ TEST_F(ConfigurationFiles, RefusesWhatIsNotAConfigurationTheWindowCanTake) {
       {"missing key", Edited(good, "\"language\": \"mikroBasic\",", ""), "\"language\" is missing"},
       {"wrong kind", Edited(good, "\"timer\": 1", "\"timer\": \"1\""),
        "\"timer\" must be a whole number"},
-      {"timer out of range", Edited(good, "\"timer\": 1", "\"timer\": 4"),
-       "\"timer\" must be 0..3"},
+      {"timer out of range", Edited(good, "\"timer\": 1", "\"timer\": 7"),
+       "\"timer\" must be 0..6"},
       {"prescaler not in the timer's list",
        Edited(good, "\"prescaler\": \"1:1\"", "\"prescaler\": \"1:16\""),
        "the window cannot take prescaler \"1:16\" (the window shows \"1:1\")"},
@@ -251,6 +259,35 @@ TEST_F(ConfigurationFiles, RefusesWhatIsNotAConfigurationTheWindowCanTake) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err, "");
   }
+}
+
+// The records of Timer4..Timer6 are written only for a device that has those timers, and a file
+// may lack them: every file written before they were offered reads as it did.
+TEST_F(ConfigurationFiles, TheNewTimersRecordsAreThereOnlyForADeviceThatHasThem) {
+  const std::string any = SavedText({"--timer", "1"});
+  EXPECT_NE(any.find("\"version\": 1,"), std::string::npos);
+  EXPECT_EQ(any.find("Timer4"), std::string::npos);
+  const std::string k22 = SavedText({"--device", "PIC18F26K22", "--timer", "5"});
+  for (const char* record : {"\"Timer4\": {", "\"Timer6\": {"}) {
+    EXPECT_NE(k22.find(record), std::string::npos) << record;
+  }
+  EXPECT_EQ(k22.find("\"Timer5\": {"), std::string::npos) << "the shown timer has no record";
+  // Without them the file loads, and the timers are as a fresh window has them.
+  const std::string withoutTimer4 =
+      Edited(k22,
+             k22.substr(k22.find("    \"Timer4\": {"),
+                        k22.find("    \"Timer6\": {") - k22.find("    \"Timer4\": {")),
+             "");
+  const std::string file = Write("old.json", withoutTimer4);
+  EXPECT_EQ(RunJson({"--load", file, "--timer", "4"})["controls"],
+            RunJson({"--device", "PIC18F26K22", "--timer", "4"})["controls"]);
+  // A device without Timer5 cannot show it.
+  const CliRun refused =
+      RunCli({"--load", Write("f2520.json", Edited(k22, "\"PIC18F26K22\"", "\"PIC18F2520\""))});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_NE(refused.err.find("the window cannot take timer 5 (the window shows 0)"),
+            std::string::npos)
+      << refused.err;
 }
 
 TEST_F(ConfigurationFiles, ARefusedFileLeavesTheWindowAsItWas) {

@@ -90,5 +90,63 @@ TEST(DriverDevices, TheChipAndTheProgramFollowTheDevice) {
   EXPECT_EQ(RunJson({"--device", "any18"})["chip"]["device"], "PIC18F4520");
 }
 
+// Timer4..Timer6 through the driver: Timer4 and Timer6 give Timer2's period for the same inputs,
+// Timer5 gives Timer1's; "timer" in --json names the selected one.
+TEST(DriverDevices, TheNewTimersCountAsTheirOlderTwins) {
+  const struct {
+    std::string device;
+    int timer, twin;
+    std::vector<std::string> inputs;
+  } rows[] = {
+      {"PIC18F26K22", 4, 2, {"--prescaler", "1:4", "--postscaler", "1:5", "--preload", "249"}},
+      {"PIC18F26K22", 6, 2, {"--prescaler", "1:16", "--postscaler", "1:16", "--preload", "255"}},
+      {"PIC16F1825", 4, 2, {"--prescaler", "1:64", "--postscaler", "1:3", "--preload", "10"}},
+      {"PIC16F1825", 6, 2, {"--prescaler", "1:1", "--preload", "0", "--pr2-adjust", "on"}},
+      {"PIC18F26K22", 5, 1, {"--prescaler", "1:8", "--preload", "40000", "--fosc4", "on"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.device + " Timer" + std::to_string(row.timer));
+    const auto state = [&row](int timer) {
+      std::vector<std::string> args = {"--device", row.device, "--osc",
+                                       "20000000", "--timer",  std::to_string(timer)};
+      args.insert(args.end(), row.inputs.begin(), row.inputs.end());
+      return RunJson(args);
+    };
+    Json mine = state(row.timer);
+    Json twin = state(row.twin);
+    EXPECT_EQ(mine["timer"], row.timer);
+    EXPECT_EQ(twin["timer"], row.twin);
+    for (const char* label : {"lblInterrupt", "lblHz", "lblToInterrupt"}) {
+      EXPECT_EQ(mine["controls"][label]["caption"], twin["controls"][label]["caption"]) << label;
+    }
+    EXPECT_EQ(mine["controls"]["Ts1"]["value"], row.timer + 1);
+  }
+}
+
+TEST(DriverDevices, ATimerOrTabTheWindowDoesNotOfferIsAUsageError) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } rows[] = {
+      {{"--timer", "4"}, "--timer 4: cannot click opTmr(4) \"Timer4\": it is hidden"},
+      {{"--device", "PIC16F1825", "--timer", "5"},
+       "--timer 5: cannot click opTmr(5) \"Timer5\": it is hidden"},
+      {{"--device", "PIC18F26K22", "--device", "any18", "--timer", "6"},
+       "--timer 6: cannot click opTmr(6) \"Timer6\": it is hidden"},
+      {{"--timer", "7"}, "--timer 7: expected a timer number 0..6"},
+      {{"--tab", "5"}, "--tab 5: cannot click Ts1 \"TIMER5\": it is hidden"},
+  };
+  for (const auto& row : rows) {
+    const testing::CliRun run = RunCli(row.args);
+    EXPECT_EQ(run.status, 2) << row.error;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tickwright-cli: " + row.error + "\n");
+  }
+  // With "Any" the tab strip shows the four tabs it always had.
+  EXPECT_EQ(RunJson({})["controls"]["Ts1"]["visibleItems"].size(), 4u);
+  EXPECT_EQ(RunJson({"--device", "PIC16F1825"})["controls"]["Ts1"]["visibleItems"],
+            Json::parse(R"(["TIMER0", "TIMER1", "TIMER2", "TIMER3", "TIMER4", "TIMER6"])"));
+}
+
 }  // namespace
 }  // namespace tw::cli

@@ -128,7 +128,7 @@ TEST(DriverShownArguments, EscapeWhatATerminalWouldActOn) {
                              "1\xE2\x80\xAE"
                              "0"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "tickwright-cli: --timer 1\\u202e0: expected a timer number 0..3\n");
+  EXPECT_EQ(run.err, "tickwright-cli: --timer 1\\u202e0: expected a timer number 0..6\n");
   const CliRun unknown = RunCli({"--" + std::string(500, 'z')});
   EXPECT_EQ(unknown.err, "tickwright-cli: --" + std::string(198, 'z') +
                              "... (502 characters): unknown option (see --help)\n");

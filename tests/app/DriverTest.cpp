@@ -100,12 +100,13 @@ TEST(DriverJson, ListsEveryControlWithTheKeysOfItsKind) {
       {ControlKind::ComboBox, {"text", "listIndex", "items", "enabled", "backColor"}},
       {ControlKind::CommandButton, {"caption", "enabled", "visible"}},
       {ControlKind::Slider, {"value", "max", "selStart"}},
-      {ControlKind::TabStrip, {"value", "items"}},
+      {ControlKind::TabStrip, {"value", "items", "visibleItems"}},
       {ControlKind::PictureBox, {"visible"}},
   };
   const Session session;
   Json document = RunJson({});
-  EXPECT_EQ(Keys(document), (std::vector<std::string>{"controls", "device", "messages", "chip"}));
+  EXPECT_EQ(Keys(document),
+            (std::vector<std::string>{"controls", "device", "timer", "messages", "chip"}));
   Json& controls = document["controls"];
   std::vector<std::string> names;
   for (const ui::Control* control : session.Form().Controls()) {
@@ -267,7 +268,7 @@ TEST(DriverWarnings, NameEachCorrectedText) {
       {"a warning before the error that stops the run",
        {"--osc", "20MHz", "--timer", "9"},
        "tickwright-cli: warning: --osc 20MHz: txtFreq now holds 4\n"
-       "tickwright-cli: --timer 9: expected a timer number 0..3\n"},
+       "tickwright-cli: --timer 9: expected a timer number 0..6\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,7 +332,7 @@ TEST(DriverUsageErrors, ExitTwoWithOneLineAndNothingOnStandardOutput) {
       {"listing then json",
        {"--listing", "0", "--json"},
        "--json: cannot be combined with --listing"},
-      {"no such listing box", {"--listing", "4"}, "--listing 4: expected a listing box 0..3"},
+      {"no such listing box", {"--listing", "7"}, "--listing 7: expected a listing box 0..6"},
       {"argument to a plain click", {"--step-up=3"}, "--step-up=3: takes no argument"},
       {"stops at the first error",
        {"--preset", "3", "--bogus", "--json"},

@@ -203,13 +203,23 @@ inline void CheckSelection(Checks& checks, const ui::frmCalculator& form) {
   }
   CheckGroup(checks, "series", {&form.opPIC16, &form.opPIC18});
   CheckGroup(checks, "mode", {&form.opMode[0], &form.opMode[1]});
-  CheckGroup(checks, "timer", {&form.opTmr[0], &form.opTmr[1], &form.opTmr[2], &form.opTmr[3]});
-  for (std::size_t i = 4; i < form.opTmr.size(); ++i) {
-    checks.Expect(!form.opTmr[i].Value() && !form.opTmr[i].Visible() && !form.opTmr[i].Enabled(),
-                  "no-timer-beyond-3", form.opTmr[i].Name());
+  std::vector<const ui::OptionButton*> timerButtons;
+  for (std::size_t i = 0; i < form.opTmr.size(); ++i) {
+    timerButtons.push_back(&form.opTmr[i]);
+  }
+  CheckGroup(checks, "timer", timerButtons);
+  // Timer4..Timer6, their buttons and their tabs, are there only with a device that has them.
+  for (std::size_t i = timers::kSeriesTimerCount; i < form.opTmr.size(); ++i) {
+    const ui::OptionButton& button = form.opTmr[i];
+    const bool offered = form.TimerOffered(static_cast<int>(i));
+    checks.Expect(button.Visible() == offered && button.Enabled() == offered &&
+                      form.Ts1.TabVisible(static_cast<int>(i) + 1) == offered &&
+                      (offered || !button.Value()),
+                  "timers-4-to-6-with-their-device", button.Name());
   }
   const int timer = form.CurrentTimer();
-  checks.Expect(timer >= 0 && timer <= 3 && form.opTmr[static_cast<std::size_t>(timer)].Value(),
+  checks.Expect(timer >= 0 && timer < timers::kTimerCount && form.TimerOffered(timer) &&
+                    form.opTmr[static_cast<std::size_t>(timer)].Value(),
                 "current-timer-selected", std::to_string(timer));
   checks.Expect(form.Values().CounterMode == (form.opMode[1].Value() ? 1 : 0),
                 "counter-mode-selected", std::to_string(form.Values().CounterMode));
@@ -284,13 +294,17 @@ inline void CheckTimerSettings(Checks& checks, const ui::frmCalculator& form) {
   // An adjustment belongs to its timer, and TMR0's needs the two counts it takes off.
   checks.Expect(!form.chkTMR0.Checked() || (timer == 0 && form.sl1.Value() >= 2),
                 "tmr0-adjust-possible", "preload " + std::to_string(form.sl1.Value()));
-  checks.Expect(!form.chkPR2.Checked() || timer == 2, "pr2-adjust-of-timer2");
+  checks.Expect(!form.chkPR2.Checked() || entry->countsToMatch, "pr2-adjust-of-match-timer");
+  checks.Expect(form.chkPR2.Caption() == timers::MatchAdjustCaption(timer) &&
+                    form.lblNotePR2.Caption() == timers::MatchAdjustNote(timer),
+                "match-adjust-names-its-timer", Quoted(form.chkPR2.Caption()));
   // Near the top of the range an unticked adjustment could not add its counts: it is disabled.
   const int preload = form.sl1.Value();
   checks.Expect(form.chkTMR0.Enabled() == !(timer == 0 && preload > 253 && !form.chkTMR0.Checked()),
                 "tmr0-adjust-enabled", "preload " + std::to_string(preload));
-  checks.Expect(form.chkPR2.Enabled() == !(timer == 2 && preload > 254 && !form.chkPR2.Checked()),
-                "pr2-adjust-enabled", "preload " + std::to_string(preload));
+  checks.Expect(
+      form.chkPR2.Enabled() == !(entry->countsToMatch && preload > 254 && !form.chkPR2.Checked()),
+      "pr2-adjust-enabled", "preload " + std::to_string(preload));
   // Only PIC18 has a 16-bit Timer0.
   checks.Expect(!(timer == 0 && form.Values().CounterMode == 1) || form.opPIC18.Value(),
                 "timer0-16bit-on-pic18");
@@ -467,7 +481,8 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
   const double fd = form.Values().FrequencyDivisor;
   core::CalculationResult want;
   core::ComputeClocks(in, want);
-  if (form.opTmr[2].Value()) {
+  const timers::TimerEntry* entry = timers::FindTimer(form.CurrentTimer());
+  if (entry != nullptr && entry->countsToMatch) {
     core::ComputeMatchCounts(in, td, fd, want);
   } else {
     core::ComputeOverflowCounts(in, td, fd, want);
@@ -504,10 +519,13 @@ inline void CheckResultsFollowInputs(Checks& checks, const ui::frmCalculator& fo
   const double hz2 = core::FrequencyUnitDivisor(form.LabelHz2.Caption());
   shows(form.lblClockFreq, core::FormatPattern(have.ScaledClockHz / hz2, "##,##0"));
   search::SearchLimits limits;
-  const search::LimitInputs limitInputs{in.OscillatorHz,        in.FoscDiv4,
-                                        form.cbPre.ItemCount(), core::RegisterRange(in.CounterMode),
-                                        form.sl1.Max(),         have.TimerClockHz,
-                                        form.opTmr[2].Value()};
+  const search::LimitInputs limitInputs{in.OscillatorHz,
+                                        in.FoscDiv4,
+                                        form.cbPre.ItemCount(),
+                                        core::RegisterRange(in.CounterMode),
+                                        form.sl1.Max(),
+                                        have.TimerClockHz,
+                                        entry != nullptr && entry->countsToMatch};
   search::ComputeLowerLimits(limitInputs, limits);
   search::ComputeUpperLimits(limitInputs, limits);
   const search::SearchLimits& shown = form.Limits();

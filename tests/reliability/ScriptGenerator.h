@@ -298,8 +298,8 @@ std::string ListEntry(Source& source, const ui::ComboBox& list) {
 }
 
 // A device as a user names it on the command line: an entry of the list, the series' words in
-// any case (back to any PIC16 or PIC18), a name in lower case or without its "PIC", or a name
-// mistyped.
+// any case (back to any PIC16 or PIC18), a name in lower case or without its "PIC", a name
+// mistyped, or one of the devices with Timer4..Timer6.
 template <class Source>
 std::string DeviceName(Source& source, const ui::ComboBox& list) {
   static constexpr std::string_view kSeries[] = {"any16", "any18", "ANY16", "Any18", "any 16"};
@@ -319,6 +319,9 @@ std::string DeviceName(Source& source, const ui::ComboBox& list) {
       return entry.starts_with("PIC") ? entry.substr(3) : entry;
     case 4:
       return Mutated(source, entry);
+    case 5:
+      // The devices with Timer4..Timer6 come up more often than their share of the list.
+      return source.Below(2) ? "PIC18F26K22" : "PIC16F1825";
     default:
       return entry;
   }
@@ -421,8 +424,8 @@ Step NextStep(Source& source, const cli::Session& session) {
     step.argument = source.Below(12) ? std::to_string(source.Below(form.opFreq.size()))
                                      : detail::GenericArgument(source, "N");
   } else if (name == "--timer" || name == "--tab") {
-    step.argument =
-        source.Below(12) ? std::to_string(source.Below(4)) : detail::GenericArgument(source, "N");
+    step.argument = source.Below(12) ? std::to_string(source.Below(form.opTmr.size()))
+                                     : detail::GenericArgument(source, "N");
   } else if (name == "--slide") {
     step.argument = detail::NumberNear(source, 0, form.sl1.Max());
   } else if (name == "--isr-timeout-slide") {

@@ -62,9 +62,9 @@ inline TimerInputs ReadTimerInputs(const ui::frmCalculator& form) {
 
 namespace detail {
 
-// What differs among the inputs a timer's memory restores ("" when nothing does). Timer1 and
-// Timer3 always come back in 16 bits and Timer3 on PIC18, Timer2 always at Fosc/4, and Timer0's
-// 8-bit mode leaves the series as it was, so those are not compared.
+// What differs among the inputs a timer's memory restores ("" when nothing does). Timer1, Timer3
+// and Timer5 always come back in 16 bits and Timer3 on PIC18, the match timers always at Fosc/4,
+// and Timer0's 8-bit mode leaves the series as it was, so those are not compared.
 inline std::string RestoredDifference(const TimerInputs& want, const TimerInputs& have) {
   std::string diff;
   const auto differs = [&diff](bool same, const char* what) {
@@ -81,7 +81,8 @@ inline std::string RestoredDifference(const TimerInputs& want, const TimerInputs
     differs(want.mode == 0 || want.pic18 == have.pic18, "series");
     differs(want.tmr0Adjust == have.tmr0Adjust, "TMR0 Adjust");
   }
-  if (want.timer == 2) {
+  const timers::TimerEntry* entry = timers::FindTimer(want.timer);
+  if (entry != nullptr && entry->countsToMatch) {
     differs(want.postscaler == have.postscaler, "postscaler");
     differs(want.pr2Adjust == have.pr2Adjust, "PR2 Adjust");
   } else {
@@ -218,10 +219,10 @@ class TransitionChecks {
     if (after.timer != before_.timer) {
       left_[static_cast<std::size_t>(before_.timer)] = before_;
       const std::optional<TimerInputs>& remembered = left_[static_cast<std::size_t>(after.timer)];
-      // A PIC16 device cannot hold a remembered 16-bit Timer0: it comes back in 8 bits, at 0.
-      const devices::Device* device = form.CurrentDevice();
-      if (remembered && remembered->timer == 0 && remembered->mode == 1 && device != nullptr &&
-          device->series == devices::Series::Pic16) {
+      // PIC16 cannot hold a remembered 16-bit Timer0: it comes back in 8 bits, at 0. That is so
+      // with a PIC16 device, and when "Any PIC16" (or the PIC16 button) sends a timer only a
+      // device had (Timer4..Timer6) back to Timer0.
+      if (remembered && remembered->timer == 0 && remembered->mode == 1 && form.opPIC16.Value()) {
         return std::nullopt;
       }
       // A remembered ratio the device's list lacks (1:64 after leaving a PIC16F1823) is not
@@ -295,7 +296,7 @@ class TransitionChecks {
       return Violation{"file-brings-back-the-window", step.option + ": " + difference};
     }
     if (step.option == "--load") {
-      for (int timer = 0; timer < 4; ++timer) {
+      for (int timer = 0; timer < timers::kTimerCount; ++timer) {
         left_[static_cast<std::size_t>(timer)].reset();
         if (timer != form.CurrentTimer()) {
           left_[static_cast<std::size_t>(timer)] =
@@ -432,7 +433,7 @@ class TransitionChecks {
   std::string beforeState_;
   config::Configuration beforeConfiguration_;
   // The inputs of each timer as the user left it, until the next reset clears the memory.
-  std::array<std::optional<TimerInputs>, 4> left_{};
+  std::array<std::optional<TimerInputs>, timers::kTimerCount> left_{};
 };
 
 }  // namespace tw::reliability

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BitsRow{"Timer2_1to4", 2, 1, "01"}, BitsRow{"Timer2_1to16", 2, 2, "10"},
                     BitsRow{"Timer3_1to2", 3, 1, "01"}, BitsRow{"Timer3_1to8", 3, 3, "11"},
                     BitsRow{"Timer1_nothingSelected", 1, -1, "00"},
-                    BitsRow{"Timer4_hasNoBits", 4, 2, "000"}),
+                    BitsRow{"Timer4_1to16", 4, 2, "10"}, BitsRow{"Timer5_1to8", 5, 3, "11"},
+                    BitsRow{"Timer7_hasNoBits", 7, 2, "000"}),
     [](const testing::TestParamInfo<BitsRow>& info) { return std::string(info.param.name); });
 
 // Every rate of a list must select its own bit pattern, all of the same width: a wrong offset

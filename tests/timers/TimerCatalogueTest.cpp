@@ -98,12 +98,57 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Cycles to interrupt:"}),
     [](const testing::TestParamInfo<CatalogueRow>& info) { return std::string(info.param.name); });
 
-TEST(TimerCatalogue, HiddenTimersHaveNoEntry) {
+// Timer4 and Timer6 are Timer2 under another number, Timer5 is Timer1: the same entry but for the
+// digit of their captions. (They come only with a device, which has chosen the series.)
+TEST(TimerCatalogue, TheDevicesTimer4To6AreTheirTwinsUnderTheirOwnNumber) {
+  const struct {
+    int timer, twin;
+    const char* preloadCaption;
+    const char* countsCaption;
+  } rows[] = {{4, 2, "PR4", "Counts to TMR4 Reset:"},
+              {5, 1, "TMR5 Preload", "Cycles to interrupt:"},
+              {6, 2, "PR6", "Counts to TMR6 Reset:"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.timer);
+    const TimerEntry* entry = FindTimer(row.timer);
+    ASSERT_NE(entry, nullptr);
+    const TimerEntry& same = *FindTimer(row.twin);
+    EXPECT_EQ(entry->width, same.width);
+    EXPECT_EQ(entry->mode8Enabled, same.mode8Enabled);
+    EXPECT_EQ(entry->mode16Enabled, same.mode16Enabled);
+    EXPECT_EQ(Ratios(entry->prescalers), Ratios(same.prescalers));
+    EXPECT_EQ(entry->prescalerBitsWidth, same.prescalerBitsWidth);
+    EXPECT_EQ(entry->postscaler, same.postscaler);
+    EXPECT_EQ(entry->adjust, same.adjust);
+    EXPECT_EQ(entry->fosc, same.fosc);
+    EXPECT_EQ(entry->series, SeriesRule::Unchanged);
+    EXPECT_EQ(entry->countsToMatch, same.countsToMatch);
+    EXPECT_EQ(PreloadCaption(row.timer), row.preloadCaption);
+    EXPECT_EQ(CountsCaption(row.timer), row.countsCaption);
+  }
+}
+
+TEST(TimerCatalogue, IndexesBeyondTheTimersHaveNoEntry) {
   EXPECT_EQ(FindTimer(-1), nullptr);
-  EXPECT_EQ(FindTimer(4), nullptr);
-  EXPECT_EQ(FindTimer(5), nullptr);
-  EXPECT_EQ(PreloadCaption(4), "TMR4 Preload");
-  EXPECT_EQ(CountsCaption(5), "Cycles to interrupt:");
+  EXPECT_EQ(FindTimer(7), nullptr);
+  EXPECT_EQ(PreloadCaption(7), "TMR7 Preload");
+  EXPECT_EQ(CountsCaption(7), "Cycles to interrupt:");
+}
+
+// Timer2 keeps its texts to the byte; the other match timers name themselves and their register.
+TEST(TimerCatalogue, MatchAdjustTextsNameTheMatchTimer) {
+  EXPECT_EQ(MatchAdjustCaption(2), "PR2 Adjust");
+  EXPECT_EQ(MatchAdjustNote(2),
+            "NOTE: When Timer2 match PR2 then you loss 1 cycle for Timer2 reset. Add here 1 cycle "
+            "for time compensation.");
+  EXPECT_EQ(MatchAdjustCaption(4), "PR4 Adjust");
+  EXPECT_EQ(MatchAdjustNote(6),
+            "NOTE: When Timer6 match PR6 then you loss 1 cycle for Timer6 reset. Add here 1 cycle "
+            "for time compensation.");
+  EXPECT_EQ(MatchAdjustToolTip(4),
+            "Tick to count the one cycle Timer4 loses at each reset into the period.");
+  // A timer without the box leaves Timer2's texts as they are.
+  EXPECT_EQ(MatchAdjustCaption(5), "PR2 Adjust");
 }
 
 TEST(TimerCatalogue, PostscalerListRunsFromOneToSixteen) {

@@ -35,7 +35,18 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             {PrescalerPosition, PostscalerPosition, TimeoutText, OverheadText, Pr2Adjust, Preload}},
         LayoutRow{"Timer3", 3, {PrescalerPosition, TimeoutText, OverheadText, Preload, FoscDiv4}},
-        LayoutRow{"Timer4_hasNoRecord", 4, {}}),
+        LayoutRow{
+            "Timer4_asTimer2",
+            4,
+            {PrescalerPosition, PostscalerPosition, TimeoutText, OverheadText, Pr2Adjust, Preload}},
+        LayoutRow{"Timer5_asTimer1",
+                  5,
+                  {PrescalerPosition, TimeoutText, OverheadText, Preload, FoscDiv4}},
+        LayoutRow{
+            "Timer6_asTimer2",
+            6,
+            {PrescalerPosition, PostscalerPosition, TimeoutText, OverheadText, Pr2Adjust, Preload}},
+        LayoutRow{"Timer7_hasNoRecord", 7, {}}),
     [](const testing::TestParamInfo<LayoutRow>& info) { return std::string(info.param.name); });
 
 TEST(TimerSettingsMemory, NeverWrittenSlotsAreEmptyAndReadAsNeutral) {
@@ -48,7 +59,7 @@ TEST(TimerSettingsMemory, NeverWrittenSlotsAreEmptyAndReadAsNeutral) {
 TEST(TimerSettingsMemory, ClearedTextSlotsRestoreAsZeroText) {
   TimerSettingsMemory memory;
   memory.Clear();
-  for (int timer = 0; timer < 4; ++timer) {
+  for (int timer = 0; timer < kTimerCount; ++timer) {
     EXPECT_EQ(memory.Text(timer, TimeoutText), "0") << timer;
     EXPECT_EQ(memory.Text(timer, OverheadText), "0") << timer;
     EXPECT_EQ(memory.Number(timer, Preload), 0) << timer;
@@ -88,10 +99,12 @@ TEST(TimerSettingsMemory, SlotsARecordLacksAreIgnored) {
   memory.Clear();
   memory.Write(2, FoscDiv4, 1L);     // Timer2 always counts at Fosc/4
   memory.Write(1, CounterMode, 1L);  // Timer1 is always 16-bit
-  memory.Write(4, Preload, 5L);      // Timer4 has no record
+  memory.Write(6, FoscDiv4, 1L);     // nor does Timer6
+  memory.Write(7, Preload, 5L);      // there is no Timer7
   EXPECT_EQ(memory.Find(2, FoscDiv4), nullptr);
+  EXPECT_EQ(memory.Find(6, FoscDiv4), nullptr);
   EXPECT_EQ(memory.Find(1, CounterMode), nullptr);
-  EXPECT_EQ(memory.Number(4, Preload), 0);
+  EXPECT_EQ(memory.Number(7, Preload), 0);
   EXPECT_EQ(memory.Number(2, FoscDiv4), 0);
 }
 

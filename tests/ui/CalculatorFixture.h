@@ -29,6 +29,13 @@ class CalculatorTest : public ::testing::Test {
   frmCalculator form{values, messages};
 };
 
+// Chooses the device (or "Any PIC16", "Any PIC18") from the device list, as a user picks it.
+inline void ChooseDevice(frmCalculator& form, std::string_view name) {
+  const int index = form.cbDevice.Find(name);
+  ASSERT_GE(index, 0) << name;
+  form.cbDevice.UserSelect(index);
+}
+
 // Oscillator presets by their index in opFreq.
 constexpr int k4MHz = 5;
 constexpr int k20MHz = 10;

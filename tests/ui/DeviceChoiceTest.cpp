@@ -11,11 +11,7 @@ namespace {
 
 class DeviceChoiceTest : public CalculatorTest {
  protected:
-  void Choose(std::string_view name) {
-    const int index = form.cbDevice.Find(name);
-    ASSERT_GE(index, 0) << name;
-    form.cbDevice.UserSelect(index);
-  }
+  void Choose(std::string_view name) { ChooseDevice(form, name); }
   std::vector<bool> TimersEnabled() const {
     std::vector<bool> enabled;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -128,9 +124,11 @@ TEST_F(DeviceChoiceTest, AnyRestoresTheListingsByteForByte) {
   Choose("PIC16F1825");
   EXPECT_NE(Listings()[1], fresh.txtTimer[1].Text());
   Choose("Any PIC16");
-  EXPECT_EQ(Listings(),
-            (std::vector<std::string>{fresh.txtTimer[0].Text(), fresh.txtTimer[1].Text(),
-                                      fresh.txtTimer[2].Text(), fresh.txtTimer[3].Text()}));
+  std::vector<std::string> freshListings;
+  for (std::size_t i = 0; i < fresh.txtTimer.size(); ++i) {
+    freshListings.push_back(fresh.txtTimer[i].Text());
+  }
+  EXPECT_EQ(Listings(), freshListings);
   EXPECT_EQ(form.lblInterrupt.Caption(), fresh.lblInterrupt.Caption());
 }
 

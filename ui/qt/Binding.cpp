@@ -734,12 +734,19 @@ class BoundTabs : public Bound {
   }
 
   void SyncOwn() override {
-    if (tabs_.currentIndex() != strip_.Selected() - 1) {
-      const bool outer = syncing_;
-      syncing_ = true;
-      tabs_.setCurrentIndex(strip_.Selected() - 1);
-      syncing_ = outer;
+    const bool outer = syncing_;
+    syncing_ = true;
+    // Hiding the current tab moves the bar to another one by itself; the model's choice is
+    // put back right after.
+    for (int i = 0; i < tabs_.count(); ++i) {
+      if (tabs_.isTabVisible(i) != strip_.TabVisible(i + 1)) {
+        tabs_.setTabVisible(i, strip_.TabVisible(i + 1));
+      }
     }
+    if (tabs_.currentIndex() != strip_.Selected() - 1) {
+      tabs_.setCurrentIndex(strip_.Selected() - 1);
+    }
+    syncing_ = outer;
   }
 
   TabStrip& strip_;

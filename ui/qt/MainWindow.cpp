@@ -311,12 +311,15 @@ QLayout* MainWindow::TopBand() {
 
   CaptionFrame* timers = NewFrame(form_.frTimers);
   auto* timerGrid = FrameLayout<QGridLayout>(timers);
+  // Two a row; Timer4..Timer6 take the rows below, which stay empty (and take no room) while
+  // they are hidden. (Two more columns would squeeze the oscillator presets' captions.)
   for (std::size_t i = 0; i < form_.opTmr.size(); ++i) {
     timerGrid->addWidget(NewOption(form_.opTmr[i]), static_cast<int>(i) / 2,
                          static_cast<int>(i) % 2);
   }
-  timerGrid->addWidget(NewButton(form_.cmdCrystalModes, fonts_.base), 3, 0, 1, 2);
-  timerGrid->setRowStretch(4, 1);
+  const int belowTimers = static_cast<int>(form_.opTmr.size() + 1) / 2;
+  timerGrid->addWidget(NewButton(form_.cmdCrystalModes, fonts_.base), belowTimers, 0, 1, 2);
+  timerGrid->setRowStretch(belowTimers + 1, 1);
   CaptionFrame* mode = NewFrame(form_.frMode);
   auto* modes = FrameLayout<QHBoxLayout>(mode);
   modes->addWidget(NewOption(form_.opMode[0]));

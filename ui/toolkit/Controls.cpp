@@ -60,6 +60,13 @@ void Frame::SetCaption(std::string caption) {
   }
 }
 
+void CheckBox::SetCaption(std::string caption) {
+  if (caption_ != caption) {
+    caption_ = std::move(caption);
+    NotifyView();
+  }
+}
+
 void Label::SetCaption(std::string_view caption) {
   if (caption_ == caption) {
     return;
@@ -301,6 +308,25 @@ void TabStrip::Select(int tab) {
     NotifyView();
   }
   Run(OnClick);
+}
+
+void TabStrip::UserSelect(int tab) {
+  if (TabVisible(tab)) {
+    Select(tab);
+  }
+}
+
+bool TabStrip::TabVisible(int tab) const {
+  return tab >= 1 && tab <= static_cast<int>(tabs_.size()) &&
+         tabShown_[static_cast<std::size_t>(tab - 1)];
+}
+
+void TabStrip::SetTabVisible(int tab, bool visible) {
+  if (tab < 1 || tab > static_cast<int>(tabs_.size()) || TabVisible(tab) == visible) {
+    return;
+  }
+  tabShown_[static_cast<std::size_t>(tab - 1)] = visible;
+  NotifyView();
 }
 
 void PictureBox::Move(int left, int top) {

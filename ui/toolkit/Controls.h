@@ -216,6 +216,7 @@ class CheckBox : public Control {
   CheckBox(std::string name, std::string caption)
       : Control(std::move(name), ControlKind::CheckBox), caption_(std::move(caption)) {}
   const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
   int Value() const { return value_; }
   bool Checked() const { return value_ != 0; }
   // From code: runs OnClick when the state changes.
@@ -322,18 +323,25 @@ class Slider : public Control {
 class TabStrip : public Control {
  public:
   TabStrip(std::string name, std::vector<std::string> tabs)
-      : Control(std::move(name), ControlKind::TabStrip), tabs_(std::move(tabs)) {}
+      : Control(std::move(name), ControlKind::TabStrip),
+        tabs_(std::move(tabs)),
+        tabShown_(tabs_.size(), true) {}
   const std::vector<std::string>& Tabs() const { return tabs_; }
   // The selected tab, 1-based.
   int Selected() const { return selected_; }
-  // Selecting a tab, from code or by the user, runs OnClick. Indexes outside the tabs do nothing.
+  // Selecting a tab, from code or by the user, runs OnClick. Indexes outside the tabs do nothing,
+  // and neither does the user's selection of a hidden tab.
   void Select(int tab);
-  void UserSelect(int tab) { Select(tab); }
+  void UserSelect(int tab);
+  // A tab can be hidden on its own (1-based); every tab is shown at first.
+  bool TabVisible(int tab) const;
+  void SetTabVisible(int tab, bool visible);
 
   Handler OnClick;
 
  private:
   std::vector<std::string> tabs_;
+  std::vector<bool> tabShown_;
   int selected_ = 1;
 };
 

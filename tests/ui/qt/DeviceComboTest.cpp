@@ -1,15 +1,22 @@
 // The device choice through its widget: an editable list whose typed text narrows the entries.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt/QStringPrinter.h"
+#include "tests/ui/qt/UserInput.h"
 #include "tests/ui/qt/WindowFixture.h"
 
 namespace tw::ui {
@@ -18,6 +25,17 @@ namespace {
 class DeviceComboTest : public testing::WindowTest<> {
  protected:
   QComboBox* Combo() { return Get<QComboBox>("cbDevice"); }
+  void Pick(const QString& name) {
+    QComboBox* combo = Combo();
+    const int index = combo->findText(name);
+    ASSERT_GE(index, 0) << name.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    window->SyncWidgets();
+  }
+  QRadioButton* Timer(int timer) {
+    return Get<QRadioButton>(("opTmr(" + std::to_string(timer) + ")").c_str());
+  }
 };
 
 TEST_F(DeviceComboTest, TypingNarrowsTheListAndEnterChoosesTheDevice) {
@@ -59,6 +77,52 @@ TEST_F(DeviceComboTest, PickingFromTheListChoosesAsWell) {
   EXPECT_EQ(form.CurrentDevice()->name, "PIC16F84");
   window->SyncWidgets();
   EXPECT_FALSE(Get<QRadioButton>("opTmr(1)")->isEnabled());
+}
+
+TEST_F(DeviceComboTest, ADeviceWithTimer4To6ShowsTheirButtonsAndTabsAndAnyHidesThem) {
+  auto* tabs = Get<QTabBar>("Ts1");
+  const auto layout = [this] {
+    QApplication::processEvents();
+    return std::vector<QRect>{Get<QGroupBox>("frTimers")->geometry(),
+                              Get<QGroupBox>("frPreload")->geometry(),
+                              Get<QTabBar>("Ts1")->geometry()};
+  };
+  const std::vector<QRect> anyLayout = layout();
+  Pick("PIC18F26K22");
+  for (int timer = 4; timer <= 6; ++timer) {
+    EXPECT_TRUE(Timer(timer)->isVisible()) << timer;
+    EXPECT_TRUE(Timer(timer)->isEnabled()) << timer;
+    EXPECT_TRUE(tabs->isTabVisible(timer)) << timer;
+  }
+  // The window still fits, and no caption is cut off.
+  EXPECT_LE(window->height(), 728);
+  for (auto* button : window->findChildren<QAbstractButton*>()) {
+    if (button->isVisible()) {
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+    }
+  }
+
+  testing::ClickIndicator(Timer(4));
+  window->SyncWidgets();
+  EXPECT_EQ(form.CurrentTimer(), 4);
+  EXPECT_EQ(tabs->currentIndex(), 4);
+  EXPECT_EQ(Get<QGroupBox>("frPreload")->title(), "PR4");
+  EXPECT_EQ(Get<QCheckBox>("chkPR2")->text(), "PR4 Adjust");
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+  QTest::qWait(20);
+  EXPECT_EQ(form.CurrentTimer(), 5);
+  EXPECT_TRUE(Timer(5)->isChecked());
+
+  Pick("Any PIC16");
+  EXPECT_EQ(form.CurrentTimer(), 0);
+  EXPECT_TRUE(Timer(0)->isChecked());
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  for (int timer = 4; timer <= 6; ++timer) {
+    EXPECT_FALSE(Timer(timer)->isVisible()) << timer;
+    EXPECT_FALSE(tabs->isTabVisible(timer)) << timer;
+  }
+  EXPECT_EQ(Get<QCheckBox>("chkPR2")->text(), "PR2 Adjust");
+  EXPECT_EQ(layout(), anyLayout) << "\"Any\" lays the window out as it always was";
 }
 
 }  // namespace

@@ -327,7 +327,11 @@ TEST_F(MainWindowTest, PreloadSliderSetFromCodeRunsNothingAndAUserMoveRecalculat
 
 TEST_F(MainWindowTest, TabClickShowsThatTimersListingAndSelectsTheTimer) {
   auto* tabs = Get<QTabBar>("Ts1");
-  ASSERT_EQ(tabs->count(), 4);
+  // TIMER4..TIMER6 wait, hidden, for a device that has those timers.
+  ASSERT_EQ(tabs->count(), 7);
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_EQ(tabs->isTabVisible(i), i < 4) << i;
+  }
   EXPECT_EQ(tabs->tabText(2), "TIMER2");
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
   QTest::qWait(20);

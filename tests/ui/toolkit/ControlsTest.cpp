@@ -97,6 +97,15 @@ TEST(ControlsTest, SelectingATabRunsItsClick) {
   tabs.Select(3);
   EXPECT_EQ(tabs.Selected(), 2);
   EXPECT_EQ(clicks, 2);
+  // A hidden tab takes no click of the user's; code still selects it.
+  tabs.SetTabVisible(1, false);
+  tabs.UserSelect(1);
+  EXPECT_EQ(tabs.Selected(), 2);
+  EXPECT_EQ(clicks, 2);
+  tabs.Select(1);
+  EXPECT_EQ(tabs.Selected(), 1);
+  EXPECT_FALSE(tabs.TabVisible(1));
+  EXPECT_TRUE(tabs.TabVisible(2));
 }
 
 TEST(ControlsTest, OptionButtonsDeselectTheirGroup) {
