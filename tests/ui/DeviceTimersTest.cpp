@@ -82,6 +82,8 @@ TEST_F(DeviceTimersTest, MatchTimersCountAsTimer2Does) {
     EXPECT_TRUE(form.opPIC18.Value());
     EXPECT_EQ(form.Ts1.Selected(), timer + 1);
     EXPECT_TRUE(form.txtTimer[static_cast<std::size_t>(timer)].Visible());
+    EXPECT_NE(form.txtTimer[static_cast<std::size_t>(timer)].Text().find("PR" + n + " = 249 "),
+              std::string::npos);
     // The adjustment box follows Timer2's rule: no room left at 255.
     form.txtRegVal.UserEdit("255");
     EXPECT_FALSE(form.chkPR2.Enabled());
@@ -112,6 +114,9 @@ TEST_F(DeviceTimersTest, Timer5CountsAsTimer1Does) {
   }
   EXPECT_EQ(periods[1], periods[0]);
   EXPECT_EQ(form.frPreload.Caption(), "TMR5 Preload");
+  EXPECT_TRUE(form.txtTimer[5].Visible());
+  EXPECT_NE(form.txtTimer[5].Text().find("TMR5H = $9C "), std::string::npos)
+      << form.txtTimer[5].Text();
   EXPECT_EQ(form.lblTicks2Int.Caption(), "Cycles to interrupt:");
 }
 
