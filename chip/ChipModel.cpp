@@ -14,11 +14,12 @@ std::string Whole(long long value) {
   return std::to_string(value);
 }
 
-// The window's period in ns, from its own formulas.
-double ShownPeriodNs(const core::CalculatorInputs& in) {
+// The window's period in ns, from its own formulas: the match timers count to their period
+// register, the others to the overflow.
+double ShownPeriodNs(const core::CalculatorInputs& in, const ProgramPlan& plan) {
   core::CalculationResult result;
   core::ComputeClocks(in, result);
-  if (in.CurrentTimer == 2) {
+  if (plan.form == 2) {
     core::ComputeMatchCounts(in, 1, 1, result);
   } else {
     core::ComputeOverflowCounts(in, 1, 1, result);
@@ -51,12 +52,13 @@ std::string TimerName(int timer) {
 // Reasons why the program cannot run the inputs as they stand.
 void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, ChipResult& r) {
   const std::string device = r.device;
-  if (in.CurrentTimer < 0 || in.CurrentTimer > 3 || (plan.pic16 && in.CurrentTimer == 3) ||
-      (in.device != nullptr && !in.device->hasTimer(in.CurrentTimer))) {
+  if (in.device != nullptr
+          ? !in.device->hasTimer(in.CurrentTimer)
+          : in.CurrentTimer < 0 || in.CurrentTimer > 3 || (plan.pic16 && in.CurrentTimer == 3)) {
     Add(r, "timer-not-on-device", "the " + device + " has no " + TimerName(in.CurrentTimer));
     return;
   }
-  if (plan.pic16 && in.CurrentTimer == 0 && in.CounterMode != 0) {
+  if (plan.pic16 && plan.form == 0 && in.CounterMode != 0) {
     Add(r, "mode-not-on-device", "Timer0 of the " + device + " counts 8 bits only");
     return;
   }
@@ -64,8 +66,8 @@ void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, 
     Add(r, "prescaler-not-available", TimerName(in.CurrentTimer) + " has no such prescaler");
     return;
   }
-  if (in.CurrentTimer == 2 && plan.postscaler != in.PostscalerRatio) {
-    Add(r, "postscaler-not-available", "Timer2 has no such postscaler");
+  if (plan.form == 2 && plan.postscaler != in.PostscalerRatio) {
+    Add(r, "postscaler-not-available", TimerName(in.CurrentTimer) + " has no such postscaler");
     return;
   }
   Add(r, "preload-out-of-range",
@@ -103,10 +105,13 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
   ChipResult r;
   r.device =
       in.device != nullptr ? std::string(in.device->name) : std::string(ReferenceDevice(in.series));
-  r.shownPeriodNs = ShownPeriodNs(in);
   const ProgramPlan plan = PlanProgram(in);
+  r.shownPeriodNs = ShownPeriodNs(in, plan);
   const int timer = in.CurrentTimer;
-  const bool timer2 = timer == 2;
+  const bool timer2 = plan.form == 2;
+  // The match timer's own names: Timer4 counts PR4 and is switched on by TMR4ON.
+  const std::string name = TimerName(timer);
+  const std::string period = "PR" + std::to_string(timer);
   r.clock = plan.externalClock ? Clock::External : plan.systemClock ? Clock::Fosc : Clock::Fosc4;
 
   if (!plan.available) {
@@ -129,13 +134,13 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
 
     // The clock each listing selects.
     if (!in.FoscDiv4) {
-      if (timer == 0) {
+      if (plan.form == 0) {
         Add(r, "timer0-counts-fosc4",
             "the listing counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
             TickFosc());
       } else if (timer2) {
         Add(r, "timer2-counts-fosc4",
-            "Timer2 counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
+            name + " counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
             TickFosc());
       } else if (plan.systemClock) {
         const std::string bits = "TMR" + std::to_string(timer) + "CS = 01";
@@ -153,12 +158,14 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
       }
     }
     if (timer2 && !plan.runs) {
-      Add(r, "timer2-off", "PR2 = 0 writes TMR2ON = 0: Timer2 is off and never interrupts",
-          Remedy{RemedyControl::Preload, 1, "Set PR2 to 1"});
+      Add(r, "timer2-off",
+          period + " = 0 writes TMR" + std::to_string(timer) + "ON = 0: " + name +
+              " is off and never interrupts",
+          Remedy{RemedyControl::Preload, 1, "Set " + period + " to 1"});
     }
     if (timer2 && plan.runs && !in.Pr2Adjust) {
       std::optional<Remedy> remedy;
-      std::string text = "Timer2 counts PR2 + 1";
+      std::string text = name + " counts " + period + " + 1";
       if (plan.preload < 255) {
         remedy = Remedy{RemedyControl::Pr2Adjust, 1, "Tick PR2 Adjust"};
         text += ": tick PR2 Adjust";
@@ -181,7 +188,7 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     }
     if (in.IsrTimeout + in.IsrOverhead != 0) {
       Add(r, "isr-cycles-as-instruction-cycles",
-          timer2 ? "Timer2 restarts by itself: the ISR cycles do not lengthen its period"
+          timer2 ? name + " restarts by itself: the ISR cycles do not lengthen its period"
                  : "the ISR cycles are instruction cycles after the reload: they do not "
                    "lengthen the period",
           Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"});
@@ -206,7 +213,7 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
         Add(r, "prescaler-cleared",
             "writing the timer clears its 1:" + Whole(plan.prescaler) +
                 " prescaler, so no reload value makes up the latency exactly");
-        if (timer == 0) {
+        if (plan.form == 0) {
           Add(r, "tmr0-write-inhibit", "TMR0 does not count for 2 cycles after the write");
         }
       }

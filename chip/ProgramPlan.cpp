@@ -39,21 +39,40 @@ long long UserCycles(const core::CalculatorInputs& in) {
 
 }  // namespace
 
+int TimerForm(const core::CalculatorInputs& in) {
+  const devices::DeviceTimer* own =
+      in.device != nullptr ? in.device->timer(in.CurrentTimer) : nullptr;
+  if (own == nullptr || own->number <= 3) {
+    return in.CurrentTimer;
+  }
+  switch (own->kind) {
+    case devices::TimerKind::Match8:
+      return 2;
+    case devices::TimerKind::Counter16:
+      return 1;
+    case devices::TimerKind::Timer0:
+      break;
+  }
+  return 0;
+}
+
 ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
   ProgramPlan plan;
   plan.pic16 = in.series != core::Series::Pic18;
   plan.timer = in.CurrentTimer;
+  plan.form = TimerForm(in);
   plan.userCycles = UserCycles(in);
-  const bool timer2 = plan.timer == 2;
-  plan.available = plan.timer >= 0 && plan.timer <= 3 && !(plan.pic16 && plan.timer == 3) &&
-                   !(plan.pic16 && plan.timer == 0 && in.CounterMode != 0);
+  const bool timer2 = plan.form == 2;
   const devices::DeviceTimer* own = in.device != nullptr ? in.device->timer(plan.timer) : nullptr;
+  // Timer4 to Timer6 exist only on a device that has them.
+  plan.available = plan.form >= 0 && plan.form <= 3 && !(plan.pic16 && plan.form == 3) &&
+                   !(plan.pic16 && plan.form == 0 && in.CounterMode != 0);
   if (in.device != nullptr && own == nullptr) {
     plan.available = false;
   }
-  plan.wide = plan.timer == 1 || plan.timer == 3 || (plan.timer == 0 && in.CounterMode != 0);
+  plan.wide = plan.form == 1 || plan.form == 3 || (plan.form == 0 && in.CounterMode != 0);
   plan.range = plan.wide ? 65536 : 256;
-  plan.prescaler = ValidPrescaler(plan.timer, in.PrescalerRatio);
+  plan.prescaler = ValidPrescaler(plan.form, in.PrescalerRatio);
   // The enhanced mid-range Timer2 adds 1:64.
   if (own != nullptr && plan.prescaler == 0 && own->prescalers.back() == "1:64" &&
       in.PrescalerRatio == 64) {
@@ -70,12 +89,12 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
     return plan;
   }
   plan.preload = in.Preload;
-  const bool counter16 = plan.timer == 1 || plan.timer == 3;
+  const bool counter16 = plan.form == 1 || plan.form == 3;
   plan.systemClock = counter16 && !in.FoscDiv4 && own != nullptr && own->twoBitClock();
   plan.externalClock = counter16 && !in.FoscDiv4 && !plan.systemClock;
   plan.runs = !(timer2 && plan.preload == 0);
 
-  const RoutineCycles& routine = RoutineCyclesOf(plan.pic16, plan.timer, plan.wide);
+  const RoutineCycles& routine = RoutineCyclesOf(plan.pic16, plan.form, plan.wide);
   const long long n = plan.prescaler;
   if (timer2) {
     plan.reload = Reload::None;
@@ -94,10 +113,16 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
     }
   }
   plan.entryCycles = routine.entry;
+  if (plan.reload != Reload::None && !plan.pic16 && own != nullptr &&
+      !in.device->inAccessBank(own->counterLow)) {
+    plan.bankCycles = 1;
+  }
   const ReloadCycles& reload = plan.reload == Reload::Add ? routine.add : routine.write;
-  plan.routineCycles = routine.save + (plan.reload == Reload::None ? 0 : reload.length) +
-                       routine.clearFlag + routine.toggle + plan.userCycles + routine.restore;
-  plan.restartCycles = routine.entry + routine.save + reload.writeOffset + routine.writeRestart;
+  plan.routineCycles = routine.save + plan.bankCycles +
+                       (plan.reload == Reload::None ? 0 : reload.length) + routine.clearFlag +
+                       routine.toggle + plan.userCycles + routine.restore;
+  plan.restartCycles =
+      routine.entry + routine.save + plan.bankCycles + reload.writeOffset + routine.writeRestart;
 
   if (plan.reload == Reload::Write) {
     if (plan.externalClock || plan.systemClock) {

@@ -21,6 +21,9 @@ enum class Reload {
 struct ProgramPlan {
   bool pic16 = true;
   int timer = 0;
+  // The series' timer whose rules the timer follows: its own number for Timer0 to Timer3, 2 for
+  // a device's match timers Timer4 and Timer6, 1 for its 16-bit Timer5.
+  int form = 0;
   bool available = true;       // the device has the timer and the scaler ratios asked for
   bool runs = true;            // false for Timer2 with PR2 = 0 (TMR2ON = 0)
   bool externalClock = false;  // Timer1/Timer3 with TMRxCS = 1
@@ -42,6 +45,9 @@ struct ProgramPlan {
   long long routineCycles = 0;
   // Cycles from the overflow until the rewritten counter counts again (Reload::Write only).
   long long restartCycles = 0;
+  // Selecting the bank of a counter outside the PIC18 access bank (the K22's Timer5) before
+  // the reload: 1 cycle, or 0.
+  long long bankCycles = 0;
   // The steady-state cycles between two interrupts; none when the timer does not run on the
   // instruction clock, or when the routine outlasts the period.
   std::optional<long long> cycles;
@@ -49,6 +55,10 @@ struct ProgramPlan {
   // (PR2 + 1) x prescaler x postscaler.
   long long countCycles = 0;
 };
+
+// The series' timer whose rules the inputs' timer follows (ProgramPlan::form): the chosen
+// device's Timer4 to Timer6 by their kind, every other timer by its own number.
+int TimerForm(const core::CalculatorInputs& in);
 
 ProgramPlan PlanProgram(const core::CalculatorInputs& in);
 

@@ -24,7 +24,13 @@ struct Counter {
   std::string_view high, low, control, on;
 };
 
-Counter CounterOf(const ProgramPlan& plan) {
+Counter CounterOf(const ProgramPlan& plan, const core::CalculatorInputs& in) {
+  // Timer4 to Timer6 exist only on a device, with its own names.
+  if (plan.timer > 3 && in.device != nullptr) {
+    if (const devices::DeviceTimer* t = in.device->timer(plan.timer)) {
+      return {t->counterHigh, t->counterLow, t->control, t->on};
+    }
+  }
   switch (plan.timer) {
     case 0:
       if (plan.pic16) {
@@ -119,9 +125,9 @@ std::vector<std::string> Description(const core::CalculatorInputs& in, const Pro
   lines.push_back(TimerLabel(plan, in) + " on the " + chip.device + " at " +
                   Grouped(in.OscillatorHz) + " Hz, written by Tickwright.");
   std::string settings = "Prescaler 1:" + std::to_string(plan.prescaler);
-  if (plan.timer == 2) {
-    settings += ", postscaler 1:" + std::to_string(plan.postscaler) +
-                ", PR2 = " + std::to_string(in.Preload);
+  if (plan.form == 2) {
+    settings += ", postscaler 1:" + std::to_string(plan.postscaler) + ", PR" +
+                std::to_string(plan.timer) + " = " + std::to_string(in.Preload);
   } else {
     settings += ", preload " + std::to_string(in.Preload);
   }
@@ -147,7 +153,7 @@ std::vector<std::string> Description(const core::CalculatorInputs& in, const Pro
 // chip/RoutineCycles counts.
 class Assembler {
  public:
-  explicit Assembler(bool pic16) : pic16_(pic16) {}
+  Assembler(bool pic16, const devices::Device* device) : pic16_(pic16), device_(device) {}
 
   void Comment(std::string_view text) {
     out_ << (text.empty() ? ";" : "; " + std::string(text)) << "\n";
@@ -168,7 +174,8 @@ class Assembler {
     out_ << line << "\n";
   }
 
-  // A special register operand: the PIC18 reaches them through the access bank.
+  // A special register operand: the PIC18 reaches them through the access bank, those of a
+  // device below it (the K22's Timer4 to Timer6) through the bank BSR selects.
   std::string F(std::string_view reg, std::string_view rest = {}) const {
     std::string text(reg);
     if (!rest.empty()) {
@@ -176,14 +183,23 @@ class Assembler {
       text += rest;
     }
     if (!pic16_) {
-      text += ", ACCESS";
+      text += Banked(reg) ? ", BANKED" : ", ACCESS";
     }
     return text;
   }
 
-  // Selects the bank of `reg` unless the last selection was for the same register.
+  bool Banked(std::string_view reg) const {
+    return !pic16_ && device_ != nullptr && !device_->inAccessBank(reg);
+  }
+
+  // Selects the bank of `reg` unless the last selection was for the same register (on PIC18,
+  // for a register of the same bank).
   void Bank(std::string_view reg) {
-    if (pic16_ && reg != bank_) {
+    if (!pic16_ && (!Banked(reg) || (!bank_.empty() && *device_->address(reg) >> 8 ==
+                                                           *device_->address(bank_) >> 8))) {
+      return;
+    }
+    if (reg != bank_) {
       Op("banksel", reg);
       bank_ = std::string(reg);
     }
@@ -231,6 +247,7 @@ class Assembler {
 
  private:
   bool pic16_;
+  const devices::Device* device_;
   std::string bank_;
   std::ostringstream out_;
 };
@@ -256,9 +273,12 @@ void EmitDeviceConfiguration(Assembler& a, const devices::Device& device, double
   }
 }
 
-void EmitAssemblerReload(Assembler& a, const ProgramPlan& plan) {
-  const Counter c = CounterOf(plan);
+void EmitAssemblerReload(Assembler& a, const ProgramPlan& plan, const core::CalculatorInputs& in) {
+  const Counter c = CounterOf(plan, in);
   const long long v = plan.reloadValue;
+  if (plan.bankCycles > 0) {
+    a.Op("banksel", c.low, "the counter lies outside the access bank");
+  }
   if (plan.reload == Reload::Add) {
     if (!plan.wide) {
       a.Op("movlw", Hex(v), "the preload, plus the 2 counts the write inhibits");
@@ -317,7 +337,7 @@ void EmitSetupAssembler(Assembler& a, const std::vector<RegisterWrite>& writes) 
 std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan& plan,
                              const chip::ChipResult& chip) {
   const bool pic16 = plan.pic16;
-  Assembler a(pic16);
+  Assembler a(pic16, in.device);
   for (const std::string& line : Description(in, plan, chip)) {
     a.Comment(line);
   }
@@ -381,7 +401,7 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
     a.Op("movwf", "status_temp");
   }
   if (plan.reload != Reload::None && plan.available) {
-    EmitAssemblerReload(a, plan);
+    EmitAssemblerReload(a, plan, in);
   }
   if (plan.available) {
     a.SetBit(source.flagRegister, source.flagBit, false);
@@ -458,8 +478,8 @@ std::string BitRef(std::string_view reg, std::string_view bit) {
   return std::string(reg) + "bits." + std::string(bit);
 }
 
-void EmitCReload(CWriter& c, const ProgramPlan& plan) {
-  const Counter k = CounterOf(plan);
+void EmitCReload(CWriter& c, const ProgramPlan& plan, const core::CalculatorInputs& in) {
+  const Counter k = CounterOf(plan, in);
   const long long v = plan.reloadValue;
   if (plan.reload == Reload::Add) {
     if (!plan.wide) {
@@ -532,7 +552,7 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
     c.Statement("unsigned int count;");
   }
   if (plan.available && plan.reload != Reload::None) {
-    EmitCReload(c, plan);
+    EmitCReload(c, plan, in);
   }
   if (plan.available) {
     c.Statement(BitRef(source.flagRegister, source.flagBit) + " = 0;");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chip/ChipModel.h"
+#include "devices/Devices.h"
 
 namespace tw::chip {
 namespace {
@@ -202,6 +203,106 @@ TEST(ChipModel, ExternalClockAssumesTheEnteredFrequency) {
   ASSERT_TRUE(r.causes[0].remedy);
   EXPECT_EQ(r.causes[0].remedy->control, RemedyControl::FoscDiv4);
   EXPECT_NE(r.text.find("TMR1CS = 1"), std::string::npos);
+}
+
+// Timer4 to Timer6 follow the rules of their kind on a device that has them, named as
+// themselves; anywhere else they are a timer the chip lacks.
+TEST(ChipModel, Timer4To6FollowTheirKindOnTheirDevice) {
+  struct Row {
+    const char* name;
+    std::string_view device;  // empty: the series' reference device
+    int timer;
+    double prescaler, postscaler;
+    long preload;
+    std::optional<long long> cycles;
+    std::vector<std::string> causes;
+    std::string text;
+  };
+  const std::vector<Row> rows = {
+      {"PIC16F1825 Timer4 at 1:64 1:16",
+       "PIC16F1825",
+       4,
+       64,
+       16,
+       255,
+       256 * 64 * 16,
+       {"timer2-counts-pr2-plus-1"},
+       "Timer4 counts PR4 + 1"},
+      {"PIC16F1825 Timer6 with PR6 = 0",
+       "PIC16F1825",
+       6,
+       1,
+       1,
+       0,
+       std::nullopt,
+       {"timer2-off"},
+       "PR6 = 0 writes TMR6ON = 0: Timer6 is off and never interrupts"},
+      {"PIC18F26K22 Timer4 has no 1:64",
+       "PIC18F26K22",
+       4,
+       64,
+       1,
+       99,
+       std::nullopt,
+       {"prescaler-not-available"},
+       "Timer4 has no such prescaler"},
+      {"PIC18F26K22 Timer6 has no 1:17",
+       "PIC18F26K22",
+       6,
+       1,
+       17,
+       99,
+       std::nullopt,
+       {"postscaler-not-available"},
+       "Timer6 has no such postscaler"},
+      // The reload selects the bank of TMR5L first: 1 cycle more than Timer1's, so a write at a
+      // fixed point comes 1 cycle later.
+      {"PIC18F26K22 Timer5 adds at 1:1", "PIC18F26K22", 5, 1, 1, 65036, 500, {}, ""},
+      {"PIC18F26K22 Timer5 writes at 1:8",
+       "PIC18F26K22",
+       5,
+       8,
+       1,
+       3036,
+       499998,
+       {"reload-latency", "prescaler-cleared"},
+       "the reload comes 6 cycles"},
+      {"no Timer5 on the PIC16F1825",
+       "PIC16F1825",
+       5,
+       1,
+       1,
+       0,
+       std::nullopt,
+       {"timer-not-on-device"},
+       "the PIC16F1825 has no Timer5"},
+      {"no Timer4 on the series",
+       "",
+       4,
+       1,
+       1,
+       99,
+       std::nullopt,
+       {"timer-not-on-device"},
+       "the PIC18F4520 has no Timer4"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    core::CalculatorInputs in = With({Fosc4, Pic18});
+    in.device = row.device.empty() ? nullptr : devices::FindDevice(row.device);
+    if (in.device != nullptr && in.device->series == devices::Series::Pic16) {
+      in.series = core::Series::Pic16;
+    }
+    in.CurrentTimer = row.timer;
+    in.CounterMode = row.timer == 5 ? 1 : 0;
+    in.PrescalerRatio = row.prescaler;
+    in.PostscalerRatio = row.postscaler;
+    in.Preload = row.preload;
+    const ChipResult r = ModelChip(in);
+    EXPECT_EQ(r.cycles, row.cycles);
+    EXPECT_EQ(r.Codes(), row.causes);
+    EXPECT_NE(r.text.find(row.text), std::string::npos) << r.text;
+  }
 }
 
 }  // namespace

@@ -5,19 +5,72 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ChipSimulation.h"
 #include "devices/Devices.h"
+#include "output/Listing.h"
+#include "tests/output/ListingSamples.h"
 
 namespace tw::hardware {
 namespace {
 
+// Timer4 to Timer6 from the listing builder (the driver's --listing stops at Timer3), at 1:4,
+// 200 counts and, for the match timers, 1:3.
+std::string HigherTimerListing(const devices::Device& device, int timer,
+                               std::string_view language) {
+  output::ListingInputs in = output::DeviceInputs(device, timer);
+  in.foscDiv4 = true;
+  in.counterMode = timer == 5 ? 1 : 0;
+  for (const output::LanguageEntry& entry : output::kLanguages) {
+    if (entry.name == language) {
+      output::Listings out;
+      EXPECT_TRUE(output::BuildListings(in, entry.tokens, out));
+      return out[static_cast<std::size_t>(timer)];
+    }
+  }
+  ADD_FAILURE() << "no language " << language;
+  return {};
+}
+
+// The values the mikroC listing leaves in the control and period registers of Timer4 to Timer6
+// (0 at reset, or written whole), to be read back from the simulated chip.
+std::vector<std::pair<std::string, unsigned>> ControlValues(const devices::Device& device,
+                                                            const std::string& mikroC) {
+  std::vector<std::pair<std::string, unsigned>> values;
+  const ParsedListing parsed = ParseMikroCListing(mikroC);
+  EXPECT_TRUE(parsed.errors.empty()) << mikroC;
+  for (const Assignment& a : parsed.loaded) {
+    if (a.reg.starts_with("TMR")) {
+      continue;  // the counters count on
+    }
+    auto it =
+        std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == a.reg; });
+    if (it == values.end()) {
+      it = values.insert(values.end(), {a.reg, 0u});
+    }
+    if (a.bit.empty()) {
+      it->second = a.value;
+    } else {
+      const unsigned mask = 1u << device.bitPosition(a.reg, a.bit).value_or(0);
+      it->second = a.value != 0 ? it->second | mask : it->second & ~mask;
+    }
+  }
+  return values;
+}
+
 std::string Listing(const devices::Device& device, int timer, std::string_view language) {
+  if (timer > 3) {
+    return HigherTimerListing(device, timer, language);
+  }
   const CommandResult run =
       RunCommand(ShellQuote(TW_CLI_PATH) + " --device " + std::string(device.name) + " --timer " +
                  std::to_string(timer) + " --fosc4 on --prescaler 1:4 --preload 200 --lang " +
@@ -34,11 +87,9 @@ TEST(DeviceListings, AssemblerListingAssemblesForItsDevice) {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::filesystem::path dir = pattern;
   int assembled = 0;
+  int readBack = 0;
   for (const devices::Device& device : devices::AllDevices()) {
     for (const devices::DeviceTimer& t : device.timers) {
-      if (t.number > 3) {
-        continue;
-      }
       SCOPED_TRACE(std::string(device.name) + " Timer" + std::to_string(t.number));
       std::string body = Listing(device, t.number, "Assembler");
       body.erase(std::remove(body.begin(), body.end(), '\r'), body.end());
@@ -52,9 +103,39 @@ TEST(DeviceListings, AssemblerListingAssemblesForItsDevice) {
           RunCommand("cd " + ShellQuote(dir.string()) + " && gpasm -q listing.asm 2>&1");
       EXPECT_EQ(gpasm.status, 0) << gpasm.output << "\n" << source;
       ++assembled;
+      if (t.number <= 3 || gpasm.status != 0) {
+        continue;
+      }
+      // Assembling proves the names; the registers read back prove the banks (an access-bank
+      // operand for a K22 register below F60h assembles, and writes a RAM cell instead).
+      std::ofstream(dir / "read.stc") << "load listing.cod\nbreak c 300\nrun\n";
+      std::string script;
+      const auto expected = ControlValues(device, Listing(device, t.number, "mikroC"));
+      for (const auto& [reg, value] : expected) {
+        std::string lower = reg;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        script += lower + "\n";
+      }
+      std::ofstream(dir / "read.stc", std::ios::app) << script << "quit\n";
+      const CommandResult gpsim =
+          RunCommand("cd " + ShellQuote(dir.string()) +
+                     " && timeout 60 gpsim -i -c read.stc < /dev/null 2>&1");
+      for (const auto& [reg, value] : expected) {
+        std::string lower = reg;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::regex shown(lower + R"( = 0x([0-9a-fA-F]+))");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(gpsim.output, m, shown)) << reg << "\n" << gpsim.output;
+        EXPECT_EQ(std::stoul(m[1].str(), nullptr, 16), value) << reg << "\n" << source;
+        ++readBack;
+      }
     }
   }
-  EXPECT_EQ(assembled, 63);
+  // Timer0 to Timer3 of every device and Timer4 to Timer6 of the two that have them.
+  EXPECT_EQ(assembled, 63 + 5);
+  EXPECT_EQ(readBack, 2 * 2 + 2 * 2 + 1);
   std::filesystem::remove_all(dir);
 }
 
@@ -66,9 +147,6 @@ TEST(DeviceListings, Xc8ListingNamesOnlyWhatTheIncludeFileDefines) {
   const std::regex registerWrite(R"(^(?://)?([A-Z]\w*)\s*=)");
   for (const devices::Device& device : devices::AllDevices()) {
     for (const devices::DeviceTimer& t : device.timers) {
-      if (t.number > 3) {
-        continue;
-      }
       SCOPED_TRACE(std::string(device.name) + " Timer" + std::to_string(t.number));
       std::istringstream lines(Listing(device, t.number, "XC8"));
       int names = 0;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "chip/ChipModel.h"
 #include "chip/ProgramPlan.h"
 #include "devices/Devices.h"
+#include "output/Program.h"
 
 namespace tw::hardware {
 namespace {
@@ -29,6 +31,8 @@ constexpr int kInterrupts = 6;
 struct ProgramCase {
   const char* name;
   std::vector<std::string> actions;  // driver actions from the start-up state
+  // Or the inputs themselves, whose program output/Program writes as the driver does.
+  std::optional<core::CalculatorInputs> inputs = std::nullopt;
 };
 
 // gpsim 0.31 applies no write inhibit to TMR0 of the PIC18 in 16-bit mode: its counter goes on
@@ -45,6 +49,21 @@ bool GpsimTimer1Silent(const devices::Device* device, const chip::ProgramPlan& p
          (device->name == "PIC16F886" || device->name == "PIC16F887");
 }
 
+// gpsim 0.31's PIC16F1825 departs at Timer4 and Timer6, so their periods are not measured
+// there: Timer4's match raises PIR1's TMR2IF, never PIR3's TMR4IF, so the program (which
+// enables TMR4IE) is never interrupted; TMR6IF is raised (the first time one postscaler count
+// early) but no bcf clears it, so the routine runs back to back from the first match on.
+enum class GpsimF1825 { Faithful, Timer4Silent, Timer6FlagStuck };
+
+GpsimF1825 GpsimF1825Departure(const devices::Device* device, const chip::ProgramPlan& plan) {
+  if (device == nullptr || device->name != "PIC16F1825") {
+    return GpsimF1825::Faithful;
+  }
+  return plan.timer == 4   ? GpsimF1825::Timer4Silent
+         : plan.timer == 6 ? GpsimF1825::Timer6FlagStuck
+                           : GpsimF1825::Faithful;
+}
+
 struct Expected {
   const devices::Device* device = nullptr;
   chip::ChipResult model;
@@ -54,7 +73,7 @@ struct Expected {
 
 Expected ModelFor(const ProgramCase& c) {
   Expected e;
-  const core::CalculatorInputs inputs = InputsAfter(c.actions, e.failure);
+  const core::CalculatorInputs inputs = c.inputs ? *c.inputs : InputsAfter(c.actions, e.failure);
   e.device = inputs.device;
   e.model = chip::ModelChip(inputs);
   e.plan = chip::PlanProgram(inputs);
@@ -74,7 +93,10 @@ struct ProgramRun {
 ProgramRun Simulate(const ProgramCase& c, long long cycleLimit, bool userSpan,
                     const std::filesystem::path& dir) {
   ProgramRun run;
-  const CommandResult printed = DriverOutput(c.actions, "--program asm");
+  const CommandResult printed =
+      c.inputs
+          ? CommandResult{0, output::BuildProgram(*c.inputs, output::ProgramLanguage::Assembler)}
+          : DriverOutput(c.actions, "--program asm");
   run.program = printed.output;
   if (printed.status != 0) {
     run.failure = "the driver exited " + std::to_string(printed.status);
@@ -306,6 +328,66 @@ std::vector<ProgramCase> DeviceCases() {
   return cases;
 }
 
+// Timer4 to Timer6 of the PIC16F1825 and the PIC18F26K22, from the inputs the window computes
+// with once such a timer is chosen: the scaler ends, a period register or preload near each end,
+// and for Timer5 Fosc/4 either way.
+std::vector<ProgramCase> HigherTimerCases() {
+  std::vector<ProgramCase> cases;
+  static std::vector<std::string> names;  // the cases keep pointers to their names
+  names.clear();
+  names.reserve(64);
+  struct Setting {
+    std::string what;
+    double prescaler, postscaler;
+    long preload;
+    bool foscDiv4 = true;
+    double overhead = 0;
+  };
+  for (const devices::Device& device : devices::AllDevices()) {
+    for (const devices::DeviceTimer& t : device.timers) {
+      if (t.number <= 3) {
+        continue;
+      }
+      const double last = std::stod(std::string(t.prescalers.back().substr(2)));
+      std::vector<Setting> settings;
+      if (t.kind == devices::TimerKind::Match8) {
+        settings = {{"1:1 1:1 PR 99", 1, 1, 99},
+                    {"1:4 1:10 PR 124", 4, 10, 124},
+                    {"last 1:16 PR 255", last, 16, 255},
+                    {"last 1:16 PR 1", last, 16, 1},
+                    {"1:16 1:3 PR 200, ISR cycles", 16, 3, 200, true, 40},
+                    {"PR 0 (off)", 1, 1, 0}};
+      } else {
+        settings = {{"1:1 preload 65036", 1, 1, 65036},
+                    {"1:1 preload 65500 near the top", 1, 1, 65500},
+                    {"1:1 preload 0, ISR cycles", 1, 1, 0, true, 300},
+                    {"1:2 preload 4660", 2, 1, 4660},
+                    {"1:8 preload 3036", 8, 1, 3036},
+                    {"1:8 preload 65535", 8, 1, 65535},
+                    {"Fosc/4 cleared preload 65036", 1, 1, 65036, false}};
+      }
+      for (const Setting& setting : settings) {
+        core::CalculatorInputs in;
+        in.device = &device;
+        in.series =
+            device.series == devices::Series::Pic18 ? core::Series::Pic18 : core::Series::Pic16;
+        in.CurrentTimer = t.number;
+        in.CounterMode = t.kind == devices::TimerKind::Counter16 ? 1 : 0;
+        in.OscillatorHz = 4e6;
+        in.FoscDiv4 = setting.foscDiv4;
+        in.PrescalerRatio = setting.prescaler;
+        in.PostscalerRatio = setting.postscaler;
+        in.Preload = setting.preload;
+        in.IsrOverhead = setting.overhead;
+        names.push_back(std::string(device.name) + " timer" + std::to_string(t.number) + " " +
+                        setting.what);
+        cases.push_back({names.back().c_str(), {}, in});
+      }
+    }
+  }
+  return cases;
+}
+
 void CheckOnChip(const std::vector<ProgramCase>& cases) {
   if (!SimulatorAvailable()) {
     GTEST_SKIP() << "gputils/gpsim not installed: the programs are not run on a simulated chip";
@@ -350,9 +432,22 @@ void CheckOnChip(const std::vector<ProgramCase>& cases) {
     }
     std::ostringstream line;
     line << c.name << ": ";
+    const GpsimF1825 f1825 =
+        model.interrupts ? GpsimF1825Departure(o.expected.device, plan) : GpsimF1825::Faithful;
     if (GpsimTimer1Silent(o.expected.device, plan)) {
       EXPECT_TRUE(o.run.entries.empty()) << "gpsim's Timer1 of this device counts after all";
       line << "gpsim's Timer1 of this device never interrupts (a departure of gpsim)";
+    } else if (f1825 == GpsimF1825::Timer4Silent) {
+      EXPECT_TRUE(o.run.entries.empty()) << "gpsim's PIC16F1825 raises TMR4IF after all";
+      line << "gpsim's PIC16F1825 raises TMR2IF for Timer4, never TMR4IF (a departure of gpsim)";
+    } else if (f1825 == GpsimF1825::Timer6FlagStuck) {
+      ASSERT_EQ(o.run.entries.size(), static_cast<std::size_t>(kInterrupts));
+      for (std::size_t k = 2; k < o.run.entries.size(); ++k) {
+        EXPECT_EQ(o.run.entries[k] - o.run.entries[k - 1], plan.routineCycles)
+            << "gpsim's TMR6IF is cleared after all";
+      }
+      line << "gpsim's PIC16F1825 never clears TMR6IF: the routine runs back to back (a "
+              "departure of gpsim)";
     } else if (model.clock == chip::Clock::External) {
       // No cycle count: the timer counts the T1OSO/T1CKI clock. gpsim's PIC18F4520 has none
       // there; its PIC16F877A runs a 32,768 Hz crystal when T1OSCEN is set, against an
@@ -435,6 +530,10 @@ TEST(ProgramOnChip, PeriodIsTheChipModelsToTheCycle) {
 
 TEST(ProgramOnChip, EveryDevicesProgramRunsAsItsChipModelSays) {
   CheckOnChip(DeviceCases());
+}
+
+TEST(ProgramOnChip, Timer4To6RunAsTheChipModelSays) {
+  CheckOnChip(HigherTimerCases());
 }
 
 }  // namespace

@@ -10,32 +10,10 @@
 
 #include "devices/Devices.h"
 #include "output/Listing.h"
+#include "tests/output/ListingSamples.h"
 
 namespace tw::output {
 namespace {
-
-ListingInputs InputsFor(const devices::Device& device, int timer) {
-  ListingInputs in;
-  in.series = device.series == devices::Series::Pic16 ? Series::Pic16 : Series::Pic18;
-  in.device = &device;
-  in.prescalerText = "1:4";
-  in.postscalerText = "1:3";
-  in.postscalerIndex = 2;
-  in.preloadText = "200";
-  in.preloadValue = 200;
-  in.preloadHighHex = "0";
-  in.preloadLowHex = "C8";
-  in.frequencyText = "1,000";
-  in.frequencyUnit = "Hz";
-  in.periodText = "1";
-  in.periodUnit = "ms";
-  in.timeoutText = "3";
-  in.overheadText = "4";
-  in.prescalerBits = timer == 0 ? "001" : "01";
-  in.postscalerBits = "0010";
-  in.prescalerBypass = 0;
-  return in;
-}
 
 // The name a register line assigns to, with a commented-out line's comment prefix taken off;
 // empty for the header, summary and comment-only lines.
@@ -80,7 +58,7 @@ TEST(DeviceListings, NameOnlyWhatTheIncludeFileDefines) {
         SCOPED_TRACE(std::string(device.name) + " Timer" + std::to_string(timer.number) + " " +
                      std::string(language.name));
         Listings out;
-        ASSERT_TRUE(BuildListings(InputsFor(device, timer.number), language.tokens, out));
+        ASSERT_TRUE(BuildListings(DeviceInputs(device, timer.number), language.tokens, out));
         const std::string& text = out[static_cast<std::size_t>(timer.number)];
         int names = 0;
         for (std::size_t at = 0; at < text.size();) {
@@ -165,7 +143,7 @@ TEST(DeviceListings, FamiliesWriteTheirOwnNames) {
     const devices::Device* device = devices::FindDevice(row.device);
     ASSERT_NE(device, nullptr);
     Listings out;
-    ListingInputs in = InputsFor(*device, row.timer);
+    ListingInputs in = DeviceInputs(*device, row.timer);
     in.foscDiv4 = false;
     ASSERT_TRUE(BuildListings(in, kLanguages[0].tokens, out));
     const std::string& text = out[static_cast<std::size_t>(row.timer)];
@@ -181,7 +159,7 @@ TEST(DeviceListings, FamiliesWriteTheirOwnNames) {
 TEST(DeviceListings, MissingTimersAreNotAvailable) {
   Listings out;
   const devices::Device& f84 = *devices::FindDevice("PIC16F84");
-  ASSERT_TRUE(BuildListings(InputsFor(f84, 0), kLanguages[1].tokens, out));
+  ASSERT_TRUE(BuildListings(DeviceInputs(f84, 0), kLanguages[1].tokens, out));
   EXPECT_EQ(out[1], kNotAvailable);
   EXPECT_EQ(out[2], kNotAvailable);
   EXPECT_EQ(out[3], kNotAvailable);
@@ -190,8 +168,8 @@ TEST(DeviceListings, MissingTimersAreNotAvailable) {
   EXPECT_EQ(out[6], kNotAvailable);
   EXPECT_TRUE(out[0].starts_with("// Timer0 Registers: \r\n"));
   // The PIC16F1825 has Timer4 and Timer6, not Timer5.
-  ASSERT_TRUE(
-      BuildListings(InputsFor(*devices::FindDevice("PIC16F1825"), 4), kLanguages[1].tokens, out));
+  ASSERT_TRUE(BuildListings(DeviceInputs(*devices::FindDevice("PIC16F1825"), 4),
+                            kLanguages[1].tokens, out));
   EXPECT_EQ(out[3], kNotAvailable);
   EXPECT_EQ(out[5], kNotAvailable);
   EXPECT_TRUE(out[4].starts_with("// Timer4 Registers:\r\n"));

@@ -2,6 +2,7 @@
 
 // Listing inputs as the window shows them in a few realistic situations.
 
+#include "devices/Devices.h"
 #include "output/Listing.h"
 
 namespace tw::output {
@@ -79,6 +80,31 @@ inline ListingInputs Pic18Timer0SixteenBitInputs() {
           .tmr0Adjust = true,
           .pr2Adjust = false,
           .counterMode = 1};
+}
+
+// A chosen device's timer at 1:4 (postscaler 1:3 for the match timers) with 200 counts, the ISR
+// boxes filled; the bits texts have the width of that timer's.
+inline ListingInputs DeviceInputs(const devices::Device& device, int timer) {
+  ListingInputs in;
+  in.series = device.series == devices::Series::Pic16 ? Series::Pic16 : Series::Pic18;
+  in.device = &device;
+  in.prescalerText = "1:4";
+  in.postscalerText = "1:3";
+  in.postscalerIndex = 2;
+  in.preloadText = "200";
+  in.preloadValue = 200;
+  in.preloadHighHex = "0";
+  in.preloadLowHex = "C8";
+  in.frequencyText = "1,000";
+  in.frequencyUnit = "Hz";
+  in.periodText = "1";
+  in.periodUnit = "ms";
+  in.timeoutText = "3";
+  in.overheadText = "4";
+  in.prescalerBits = timer == 0 ? "001" : "01";
+  in.postscalerBits = "0010";
+  in.prescalerBypass = 0;
+  return in;
 }
 
 }  // namespace tw::output
