@@ -57,7 +57,9 @@ class FontConfigurationLoad {
  public:
 #if TICKWRIGHT_FONTCONFIG
   FontConfigurationLoad() : load_([] { FcInit(); }) {}
-  ~FontConfigurationLoad() { Wait(); }
+  ~FontConfigurationLoad() {
+    Wait();
+  }
   FontConfigurationLoad(const FontConfigurationLoad&) = delete;
   FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
 
