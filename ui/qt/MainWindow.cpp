@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -337,7 +338,7 @@ QLayout* MainWindow::TopBand() {
   CaptionFrame* prescaler = NewFrame(form_.FrPrescaler);
   auto* pre = FrameLayout<QHBoxLayout>(prescaler);
   pre->addWidget(NewBox(form_.txtPreBits, fonts_.base, "0000"));
-  pre->addWidget(NewCombo(form_.cbPre));
+  pre->addWidget(NewCombo(form_.cbPre, *prescaler));
   // "OFF" stands for the ratio 1:1 and "WDT not available" for any other: one place for both.
   auto* preNote = new QGridLayout;
   QLabel* off1 = NewLabel(form_.lblOff1, fonts_.base);
@@ -351,7 +352,7 @@ QLayout* MainWindow::TopBand() {
   CaptionFrame* postscaler = NewFrame(form_.frPostscaler);
   auto* post = FrameLayout<QHBoxLayout>(postscaler);
   post->addWidget(NewBox(form_.txtPostBits, fonts_.base, "0000"));
-  post->addWidget(NewCombo(form_.cbPost));
+  post->addWidget(NewCombo(form_.cbPost, *postscaler));
   QLabel* off2 = NewLabel(form_.lblOff2, fonts_.base);
   TintText(*off2, Tint::Warning);
   KeepPlaceWhenHidden(*off2);
@@ -643,7 +644,7 @@ QLayout* MainWindow::ValuesBand() {
 
   CaptionFrame* language = NewFrame(form_.FrLanguage);
   auto* languageColumn = FrameLayout<QVBoxLayout>(language);
-  languageColumn->addWidget(NewCombo(form_.cbComment));
+  languageColumn->addWidget(NewCombo(form_.cbComment, *language));
   languageColumn->addStretch(1);
   band->addWidget(language);
 
@@ -672,7 +673,7 @@ QLayout* MainWindow::ValuesBand() {
   auto* series = FrameLayout<QVBoxLayout>(attention);
   series->addWidget(NewOption(form_.opPIC16));
   series->addWidget(NewOption(form_.opPIC18));
-  series->addWidget(NewCombo(form_.cbDevice));
+  series->addWidget(NewCombo(form_.cbDevice, *attention));
   series->addStretch(1);
   band->addWidget(attention);
 
@@ -727,6 +728,8 @@ QLayout* MainWindow::ListingBand() {
 
 CaptionFrame* MainWindow::NewFrame(Frame& model) {
   auto* frame = new CaptionFrame;
+  // The window's font, before anything is made in the frame (NewCombo).
+  frame->setFont(fonts_.base);
   frame->setObjectName(ToQt(model.Name()));
   binding_.Bind(model, *frame);
   return frame;
@@ -783,12 +786,23 @@ QCheckBox* MainWindow::NewCheck(CheckBox& model, const QFont& font) {
   return box;
 }
 
-QComboBox* MainWindow::NewCombo(ComboBox& model) {
-  auto* list = new QComboBox;
+QComboBox* MainWindow::NewCombo(ComboBox& model, QWidget& frame) {
+  // A list box makes its drop-down list as soon as its font changes or it is told to follow its
+  // entries, and the list is not needed before the window is on the screen. Made in its frame,
+  // the box has the window's font from the start; it follows its entries once the window has
+  // been painted, or when they change before that (SizeListsByEntries). Until then it takes its
+  // size from its entries when it is first shown, as Qt's first-show policy does.
+  auto* list = new QComboBox(&frame);
   list->setObjectName(ToQt(model.Name()));
-  list->setFont(fonts_.base);
-  list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   binding_.Bind(model, *list);
+  unsizedLists_.emplace_back(list);
+  for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(list->model(), change, this, [this, list] {
+      if (list->isVisible()) {
+        SizeListsByEntries();
+      }
+    });
+  }
   return list;
 }
 
@@ -952,6 +966,23 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   cover_->resize(size());
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!unsizedLists_.empty()) {
+    QTimer::singleShot(0, this, [this] { SizeListsByEntries(); });
+  }
+}
+
+void MainWindow::SizeListsByEntries() {
+  std::vector<QPointer<QComboBox>> lists;
+  lists.swap(unsizedLists_);
+  for (const QPointer<QComboBox>& list : lists) {
+    if (!list.isNull()) {
+      list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+  }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

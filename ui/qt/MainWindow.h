@@ -83,6 +83,7 @@ class MainWindow : public QWidget {
   void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -105,7 +106,7 @@ class MainWindow : public QWidget {
   QLineEdit* NewBox(TextBox& model, const QFont& font, std::string_view widest, bool grows = false);
   QRadioButton* NewOption(OptionButton& model);
   QCheckBox* NewCheck(CheckBox& model, const QFont& font);
-  QComboBox* NewCombo(ComboBox& model);
+  QComboBox* NewCombo(ComboBox& model, QWidget& frame);
   QPushButton* NewButton(CommandButton& model, const QFont& font);
   QLabel* NewCaption(const char* text);
 
@@ -117,6 +118,8 @@ class MainWindow : public QWidget {
   // shown), so that a larger window gives its room to the listing and the bands' sides instead
   // of pulling the values away from their captions.
   void KeepBandsTogether();
+  // The list boxes follow their entries from now on.
+  void SizeListsByEntries();
 
   // The link's text comes with the loading; its look and its size follow the text.
   void MakeHomepageLink();
@@ -136,6 +139,8 @@ class MainWindow : public QWidget {
   std::vector<std::pair<QPointer<QWidget>, Tint>> tinted_;
   QWidget* bandBlock_ = nullptr;
   bool bandsKept_ = false;
+  // The list boxes that do not follow their entries yet (NewCombo).
+  std::vector<QPointer<QComboBox>> unsizedLists_;
 };
 
 }  // namespace tw::ui
