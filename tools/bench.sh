@@ -8,7 +8,8 @@
 #      beside qt_baseline_full and qt_baseline_empty (the startup kit in ../shared/perf)
 #   5. what the window program does while idle (strace and perf over 2 s), beside the baseline
 #   6. the instructions of the window program's main thread from its start to the end of its first
-#      paint (callgrind, offscreen), beside qt_baseline_full: a count that load does not move
+#      paint (callgrind, offscreen), beside qt_baseline_full: a count that load does not move; and
+#      those of its other threads
 # Results go to $BENCH_OUT (default build-bench/bench-results), with summary.md.
 #
 # Usage: tools/bench.sh [STEP...]   STEP: model qt cli startup idle callgrind (default: all of them; the
@@ -197,8 +198,16 @@ if wanted callgrind; then
       continue
     fi
     count=$(sed -n 's/^summary: //p' "$first")
-    printf '%s\t%s\t%s\n' "$name" "$count" "$first" >>"$OUT/callgrind.tsv"
-    printf '%s: %s instructions\n' "$name" "$count" >&2
+    # The other threads (the window program's font configuration load, Qt's own workers) are
+    # written when the program ends: their whole run, which lies about all before the paint.
+    others=0
+    for part in "$prefix.$pid"-*; do
+      case "$part" in *-01) continue ;; esac
+      n=$(sed -n 's/^summary: //p' "$part")
+      others=$((others + ${n:-0}))
+    done
+    printf '%s\t%s\t%s\t%s\n' "$name" "$count" "$first" "$others" >>"$OUT/callgrind.tsv"
+    printf '%s: %s instructions, other threads %s\n' "$name" "$count" "$others" >&2
   done
 fi
 

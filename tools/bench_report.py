@@ -244,21 +244,32 @@ def startup_table(path, out):
 
 def callgrind_table(path, out):
     runs = {}
+    others = {}
     for line in Path(path).read_text().splitlines():
-        name, count = line.split("\t")[:2]
-        runs.setdefault(name, []).append(int(count))
+        fields = line.split("\t")
+        runs.setdefault(fields[0], []).append(int(fields[1]))
+        if len(fields) > 3:
+            others.setdefault(fields[0], []).append(int(fields[3]))
     if "qt_baseline_full" not in runs or "tickwright" not in runs:
         return
     ref = statistics.median(runs["qt_baseline_full"])
     print("### Instructions to the first paint (callgrind, offscreen)\n", file=out)
     print("Main thread, from the start of the process to the end of its first repaint pass "
-          "(`QWidgetRepaintManager::paintAndFlush`), on an offscreen screen of 1280 × 1024.\n",
+          "(`QWidgetRepaintManager::paintAndFlush`), on an offscreen screen of 1280 × 1024. "
+          "*Other threads*: all the process's other threads over its whole run, which ends "
+          "just after that paint (the window program reads the font configuration on a thread "
+          "of its own, which the baseline does on its main thread); *all*: the sum.\n",
           file=out)
-    print("| program | runs | instructions (M) | ratio |", file=out)
-    print("| --- | --- | --- | --- |", file=out)
+    print("| program | runs | instructions (M) | ratio | other threads (M) | all (M) "
+          "| all, ratio |", file=out)
+    print("| --- | --- | --- | --- | --- | --- | --- |", file=out)
+    ref_all = ref + statistics.median(others.get("qt_baseline_full", [0]))
     for name, counts in runs.items():
         value = statistics.median(counts)
-        print(f"| {name} | {len(counts)} | {value / 1e6:.1f} | {value / ref:.3f} |", file=out)
+        rest = statistics.median(others.get(name, [0]))
+        print(f"| {name} | {len(counts)} | {value / 1e6:.1f} | {value / ref:.3f} "
+              f"| {rest / 1e6:.1f} | {(value + rest) / 1e6:.1f} "
+              f"| {(value + rest) / ref_all:.3f} |", file=out)
     value = statistics.median(runs["tickwright"])
     target("window start, instructions of the main thread until the first paint (callgrind), "
            "against `qt_baseline_full`",
