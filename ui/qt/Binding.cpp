@@ -477,7 +477,16 @@ class BoundPlainText : public Bound {
     // recalculations: the widgets take only the last text of each turn of the event loop.
     if (!pending_) {
       pending_ = true;
-      QTimer::singleShot(0, &context_, [this] { Flush(); });
+      QTimer::singleShot(0, &context_, [this] {
+        // A listing hidden since (the loading selects the timer's tab) takes its text when it
+        // is shown again.
+        if (!box_.Visible()) {
+          pending_ = false;
+          wasShown_ = false;
+          return;
+        }
+        Flush();
+      });
     }
   }
 
@@ -559,12 +568,12 @@ class BoundCombo : public Bound {
     combo_.setEditable(list_.Editable());
     if (list_.Editable()) {
       // Typing narrows the list to the entries holding the typed text; the list never grows.
+      // The box's own completer (of its entries, in any case) is told so.
       combo_.setInsertPolicy(QComboBox::NoInsert);
-      auto* completer = new QCompleter(combo_.model(), &combo_);
+      QCompleter* completer = combo_.completer();
       completer->setCaseSensitivity(Qt::CaseInsensitive);
       completer->setFilterMode(Qt::MatchContains);
       completer->setCompletionMode(QCompleter::PopupCompletion);
-      combo_.setCompleter(completer);
     }
   }
 
