@@ -5,6 +5,7 @@
 #include "chip/ProgramPlan.h"
 #include "chip/RoutineCycles.h"
 #include "devices/Devices.h"
+#include "timers/TimerCatalogue.h"
 
 namespace tw::chip {
 
@@ -167,8 +168,10 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
       std::optional<Remedy> remedy;
       std::string text = name + " counts " + period + " + 1";
       if (plan.preload < 255) {
-        remedy = Remedy{RemedyControl::Pr2Adjust, 1, "Tick PR2 Adjust"};
-        text += ": tick PR2 Adjust";
+        // The box is named after the timer's period register: "PR4 Adjust" for Timer4.
+        const std::string box = timers::MatchAdjustCaption(timer);
+        remedy = Remedy{RemedyControl::Pr2Adjust, 1, "Tick " + box};
+        text += ": tick " + box;
       }
       Add(r, "timer2-counts-pr2-plus-1", text, remedy);
     }

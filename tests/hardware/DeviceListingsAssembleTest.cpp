@@ -17,29 +17,9 @@
 
 #include "ChipSimulation.h"
 #include "devices/Devices.h"
-#include "output/Listing.h"
-#include "tests/output/ListingSamples.h"
 
 namespace tw::hardware {
 namespace {
-
-// Timer4 to Timer6 from the listing builder (the driver's --listing stops at Timer3), at 1:4,
-// 200 counts and, for the match timers, 1:3.
-std::string HigherTimerListing(const devices::Device& device, int timer,
-                               std::string_view language) {
-  output::ListingInputs in = output::DeviceInputs(device, timer);
-  in.foscDiv4 = true;
-  in.counterMode = timer == 5 ? 1 : 0;
-  for (const output::LanguageEntry& entry : output::kLanguages) {
-    if (entry.name == language) {
-      output::Listings out;
-      EXPECT_TRUE(output::BuildListings(in, entry.tokens, out));
-      return out[static_cast<std::size_t>(timer)];
-    }
-  }
-  ADD_FAILURE() << "no language " << language;
-  return {};
-}
 
 // The values the mikroC listing leaves in the control and period registers of Timer4 to Timer6
 // (0 at reset, or written whole), to be read back from the simulated chip.
@@ -68,9 +48,6 @@ std::vector<std::pair<std::string, unsigned>> ControlValues(const devices::Devic
 }
 
 std::string Listing(const devices::Device& device, int timer, std::string_view language) {
-  if (timer > 3) {
-    return HigherTimerListing(device, timer, language);
-  }
   const CommandResult run =
       RunCommand(ShellQuote(TW_CLI_PATH) + " --device " + std::string(device.name) + " --timer " +
                  std::to_string(timer) + " --fosc4 on --prescaler 1:4 --preload 200 --lang " +

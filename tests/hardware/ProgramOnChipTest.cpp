@@ -293,9 +293,6 @@ std::vector<ProgramCase> DeviceCases() {
       cases.push_back({names.back().c_str(), std::move(actions)});
     };
     for (const devices::DeviceTimer& t : device.timers) {
-      if (t.number > 3) {
-        continue;
-      }
       const std::string timer = std::to_string(t.number);
       const std::string last(t.prescalers.back());
       switch (t.kind) {
@@ -317,10 +314,10 @@ std::vector<ProgramCase> DeviceCases() {
           add("timer" + timer + " Fosc/4 cleared", {"--timer", timer, "--preload", "65036"});
           break;
         case devices::TimerKind::Match8:
-          add("timer2 1:4 1:10 PR2 124",
-              {"--timer", "2", "--prescaler", "1:4", "--postscaler", "1:10", "--preload", "124"});
-          add("timer2 " + last + " 1:16 PR2 1",
-              {"--timer", "2", "--prescaler", last, "--postscaler", "1:16", "--preload", "1"});
+          add("timer" + timer + " 1:4 1:10 PR" + timer + " 124",
+              {"--timer", timer, "--prescaler", "1:4", "--postscaler", "1:10", "--preload", "124"});
+          add("timer" + timer + " " + last + " 1:16 PR" + timer + " 1",
+              {"--timer", timer, "--prescaler", last, "--postscaler", "1:16", "--preload", "1"});
           break;
       }
     }
