@@ -84,6 +84,11 @@ TEST_F(DeviceTimersTest, MatchTimersCountAsTimer2Does) {
     EXPECT_TRUE(form.txtTimer[static_cast<std::size_t>(timer)].Visible());
     EXPECT_NE(form.txtTimer[static_cast<std::size_t>(timer)].Text().find("PR" + n + " = 249 "),
               std::string::npos);
+    // The chip line's mend names the box by its caption, and ticks it.
+    EXPECT_EQ(form.cmdChipRemedy.Caption(), "Tick PR" + n + " Adjust");
+    form.cmdChipRemedy.UserClick();
+    EXPECT_TRUE(form.chkPR2.Checked());
+    form.chkPR2.UserClick();
     // The adjustment box follows Timer2's rule: no room left at 255.
     form.txtRegVal.UserEdit("255");
     EXPECT_FALSE(form.chkPR2.Enabled());
