@@ -228,6 +228,13 @@ inline std::span<const UserAction> UserActions() {
   return kActions;
 }
 
+// A timed run of the action, in a function of its own: callgrind counts the timed runs alone
+// with --toggle-collect='tw::bench::RunTimedAction*' (the action's own function also runs once
+// untimed, before them, to check that it does what it should).
+[[gnu::noinline]] inline void RunTimedAction(const UserAction& action, Window& w) {
+  action.act(w);
+}
+
 // Times the action alone, over and over from the same state; `settle` runs after each undo
 // (the Qt benchmark lets the widgets catch up there).
 template <class Settle>
@@ -242,7 +249,7 @@ void TimeUserAction(benchmark::State& state, Window& w, const UserAction& action
   settle();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    action.act(w);
+    RunTimedAction(action, w);
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     action.undo(w);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,7 +71,7 @@ class QtWindow {
 };
 
 // Counts what the window repaints: paint events and their area in pixels. With TW_BENCH_PAINTS
-// set, each painted and each resized widget is printed as well (for finding out why).
+// set, each painted, moved and resized widget is printed as well (for finding out why).
 class PaintCounter : public QObject {
  public:
   PaintCounter() : log_(std::getenv("TW_BENCH_PAINTS") != nullptr) {
@@ -87,9 +88,26 @@ class PaintCounter : public QObject {
       }
       pixels += area;
       if (log_) {
-        std::fprintf(stderr, "  paint %s %s %ld px\n", watched->metaObject()->className(),
-                     qPrintable(watched->objectName()), area);
+        const QRect bounds = static_cast<QPaintEvent*>(event)->region().boundingRect();
+        const QSize size = static_cast<QWidget*>(watched)->size();
+        std::fprintf(stderr, "  paint %s %s %ld px in %dx%d+%d+%d of %dx%d\n",
+                     watched->metaObject()->className(), qPrintable(watched->objectName()), area,
+                     bounds.width(), bounds.height(), bounds.x(), bounds.y(), size.width(),
+                     size.height());
       }
+    }
+    if (log_ &&
+        (event->type() == QEvent::UpdateRequest || event->type() == QEvent::LayoutRequest) &&
+        watched->isWidgetType()) {
+      std::fprintf(stderr, "  %s %s %s\n",
+                   event->type() == QEvent::UpdateRequest ? "repaint pass" : "layout request",
+                   watched->metaObject()->className(), qPrintable(watched->objectName()));
+    }
+    if (log_ && event->type() == QEvent::Move && watched->isWidgetType()) {
+      const auto* move = static_cast<QMoveEvent*>(event);
+      std::fprintf(stderr, "  move %s %s %d,%d from %d,%d\n", watched->metaObject()->className(),
+                   qPrintable(watched->objectName()), move->pos().x(), move->pos().y(),
+                   move->oldPos().x(), move->oldPos().y());
     }
     if (log_ && event->type() == QEvent::Resize && watched->isWidgetType()) {
       const auto* resize = static_cast<QResizeEvent*>(event);
@@ -165,6 +183,20 @@ enum class Until {
   Repainted,
 };
 
+// The timed part of a run, in a function of its own: callgrind counts it alone with
+// --toggle-collect='tw::bench::*RunTimedWidgetAction*'.
+[[gnu::noinline]] void RunTimedWidgetAction(QtWindow& window, const WidgetAction& widget,
+                                            Until until) {
+  widget.act(window);
+  if (until == Until::WidgetsUpdated) {
+    // The listings are written by calls queued for the next turn of the event loop; only
+    // those run here, not the layout and repaint requests.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  } else {
+    QtWindow::Settle();
+  }
+}
+
 void BM_QtUserAction(benchmark::State& state, const UserAction* model, const WidgetAction* widget,
                      Until until) {
   QtWindow window;
@@ -182,14 +214,7 @@ void BM_QtUserAction(benchmark::State& state, const UserAction* model, const Wid
     QtWindow::Settle();
     PaintCounter counter;
     const auto start = std::chrono::steady_clock::now();
-    widget->act(window);
-    if (until == Until::WidgetsUpdated) {
-      // The listings are written by calls queued for the next turn of the event loop; only
-      // those run here, not the layout and repaint requests.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    } else {
-      QtWindow::Settle();
-    }
+    RunTimedWidgetAction(window, *widget, until);
     const auto end = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     QtWindow::Settle();
