@@ -1,5 +1,6 @@
 #include "ui/qt/Binding.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -20,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -55,6 +57,32 @@ class Shown {
 
  private:
   std::optional<T> value_;
+};
+
+// The widgets waiting for the end of the user's action: one action can change a control several
+// times over (a timer selection passes through neutral inputs on its way to the new timer's),
+// and the widget need only show where it ends. Each is brought up to date once, when the
+// outermost action is over, or before a dialog opens over the window.
+class Deferred {
+ public:
+  // While a modal dialog is open, the window behind it follows at once, as the user sees it.
+  static bool Active() {
+    return UserAction::Running() && QApplication::activeModalWidget() == nullptr;
+  }
+  static void Add(Binding::Bound* bound) {
+    if (pending_.empty()) {
+      UserAction::SetEndListener(&Deferred::ShowAll);
+    }
+    if (std::find(pending_.begin(), pending_.end(), bound) == pending_.end()) {
+      pending_.push_back(bound);
+    }
+  }
+  static void Forget(Binding::Bound* bound) { std::erase(pending_, bound); }
+  // Brings every waiting widget up to date, in the order they waited.
+  static void ShowAll();
+
+ private:
+  static inline std::vector<Binding::Bound*> pending_;
 };
 
 // Holds the layout of a widget's window while a user action on the widget runs, with the
@@ -180,7 +208,10 @@ void ShowBack(QWidget& widget, BackColor& shown, BackColor wanted) {
 class Binding::Bound {
  public:
   Bound(Control& model, QWidget& widget) : model_(model), widget_(&widget) {}
-  virtual ~Bound() { model_.SetViewListener({}); }
+  virtual ~Bound() {
+    model_.SetViewListener({});
+    Deferred::Forget(this);
+  }
   Bound(const Bound&) = delete;
   Bound& operator=(const Bound&) = delete;
 
@@ -188,9 +219,14 @@ class Binding::Bound {
   void Attach() {
     Connect();
     model_.SetViewListener([this] {
-      if (!widget_.isNull()) {
-        HoldLayoutUntilIdle(*widget_);
+      if (widget_.isNull()) {
+        return;
       }
+      if (Deferred::Active()) {
+        Deferred::Add(this);
+        return;
+      }
+      HoldLayoutUntilIdle(*widget_);
       Sync();
     });
     Sync();
@@ -203,6 +239,15 @@ class Binding::Bound {
     }
     SyncCommon(*widget_);
     SyncOwn();
+  }
+
+  // Shows what changed during the user's action, with the window's layout held as for any
+  // other change.
+  void ShowDeferred() {
+    if (!widget_.isNull()) {
+      HoldLayoutUntilIdle(*widget_);
+      Sync();
+    }
   }
 
   // Applies what waits for the event loop.
@@ -408,11 +453,22 @@ class BoundPlainText : public Bound {
     const int down = edit_.verticalScrollBar()->value();
     const int across = edit_.horizontalScrollBar()->value();
     edit_.setPlainText(text);
+    for (QTextBlock block = edit_.document()->begin(); block.isValid(); block = block.next()) {
+      KeepShaped(block);
+    }
     edit_.verticalScrollBar()->setValue(down);
     edit_.horizontalScrollBar()->setValue(across);
   }
 
  private:
+  // A line's layout keeps its shaped glyphs: Qt otherwise drops them once the line is laid out
+  // and shapes the text again at every paint, and a listing is painted whole at every change.
+  static void KeepShaped(const QTextBlock& block) {
+    if (QTextLayout* layout = block.layout(); layout != nullptr) {
+      layout->setCacheEnabled(true);
+    }
+  }
+
   // A new listing of the same timer usually differs from the one shown in a few lines (a
   // value, a bit): replacing only those keeps the document, the layout of the other lines, the
   // place the user scrolled to and the selection. False, with nothing changed, when the lines
@@ -438,6 +494,7 @@ class BoundPlainText : public Bound {
         cursor.setPosition(block.position());
         cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         cursor.insertText(line);
+        KeepShaped(block);
       }
       block = block.next();
     }
@@ -786,6 +843,15 @@ class BoundPicture : public Bound {
 
 }  // namespace
 
+void Deferred::ShowAll() {
+  // Showing a control's state changes no control, so nothing is added while this runs.
+  const std::vector<Binding::Bound*> pending = std::move(pending_);
+  pending_.clear();
+  for (Binding::Bound* bound : pending) {
+    bound->ShowDeferred();
+  }
+}
+
 Binding::Binding() = default;
 
 Binding::~Binding() = default;
@@ -829,6 +895,10 @@ void Binding::Bind(TabStrip& model, QTabBar& widget) {
 }
 void Binding::Bind(PictureBox& model, QWidget& widget) {
   Attach<BoundPicture>(bound_, model, widget);
+}
+
+void Binding::ShowDeferred() {
+  Deferred::ShowAll();
 }
 
 void Binding::SyncAll() {

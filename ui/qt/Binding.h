@@ -4,7 +4,8 @@
 // change of its control (a setter is called only when the shown value differs, so nothing is
 // redrawn when nothing changed), and each user action on the widget becomes the same user
 // action on the control, whose handling then runs exactly as it does in the headless driver.
-// Changes the program makes to a widget never count as user actions.
+// Changes the program makes to a widget never count as user actions. While the user's action
+// on a control runs, the widgets wait for its end and then each shows where it ended.
 
 #include <memory>
 #include <vector>
@@ -54,6 +55,10 @@ class Binding {
 
   // Brings every widget up to date now, the multi-line boxes included.
   void SyncAll();
+
+  // During a user's action the widgets wait for its end and then show where it ended; this
+  // shows what changed so far now (a dialog opens over the window).
+  static void ShowDeferred();
 
   class Bound;
 

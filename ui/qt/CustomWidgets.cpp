@@ -96,6 +96,37 @@ void RangeSlider::paintEvent(QPaintEvent* event) {
       QRect(QPoint(from, groove.center().y() - 2), QPoint(to, groove.center().y() + 2)), band);
 }
 
+WrapLabel::WrapLabel(QWidget* parent) : QLabel(parent) {
+  setWordWrap(true);
+}
+
+int WrapLabel::heightForWidth(int width) const {
+  if (measured_ != text()) {
+    measured_ = text();
+    heights_.clear();
+  }
+  for (const auto& [known, height] : heights_) {
+    if (known == width) {
+      return height;
+    }
+  }
+  // A handful of widths come up while the window is laid out; only the last few are kept.
+  constexpr std::size_t kWidthsKept = 8;
+  if (heights_.size() == kWidthsKept) {
+    heights_.erase(heights_.begin());
+  }
+  const int height = QLabel::heightForWidth(width);
+  heights_.emplace_back(width, height);
+  return height;
+}
+
+void WrapLabel::changeEvent(QEvent* event) {
+  // Another font or style measures the text anew.
+  measured_.clear();
+  heights_.clear();
+  QLabel::changeEvent(event);
+}
+
 CaptionFrame::CaptionFrame(QWidget* parent) : QGroupBox(parent) {}
 
 void CaptionFrame::setTitleTint(Tint tint) {

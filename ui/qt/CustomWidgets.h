@@ -1,6 +1,7 @@
 #pragma once
 
-// Widgets the stock Qt set lacks: a label that can be clicked, a slider that shows a highlighted
+// Widgets the stock Qt set lacks: a label that can be clicked, a word-wrapped label that
+// remembers its heights, a slider that shows a highlighted
 // range, a frame whose caption has its own colour, and an icon drawn from a picture of the
 // program's resources at any size and scale.
 
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QSlider>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ui/qt/DesignColours.h"
 
@@ -30,6 +33,25 @@ class ClickLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+};
+
+// A word-wrapped label that measures each of its texts once for each width. The layouts around
+// a word-wrapped label ask for its height again at every change of the window, and each answer
+// lays the whole text out anew.
+class WrapLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit WrapLabel(QWidget* parent = nullptr);
+
+  int heightForWidth(int width) const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  mutable QString measured_;
+  mutable std::vector<std::pair<int, int>> heights_;
 };
 
 // A horizontal slider with ticks below that marks the range from highlightStart() to its

@@ -461,8 +461,7 @@ QLayout* MainWindow::PreloadBand() {
   int row = 0;
   for (const auto& entry : adjustments) {
     QCheckBox* box = NewCheck(entry.box, fonts_.base);
-    QLabel* note = NewLabel(entry.note, fonts_.base);
-    note->setWordWrap(true);
+    QLabel* note = NewLabel(entry.note, fonts_.base, new WrapLabel);
     notes->addWidget(box, row, 0, Qt::AlignTop);
     notes->addWidget(note, row, 1, Qt::AlignTop);
     ++row;
@@ -879,6 +878,14 @@ bool MainWindow::TakeDrop(QEvent* event) {
     default:
       return false;
   }
+}
+
+bool MainWindow::event(QEvent* event) {
+  // A dialog opening during the user's action shows over the window as it is so far.
+  if (event->type() == QEvent::WindowBlocked) {
+    Binding::ShowDeferred();
+  }
+  return QWidget::event(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,12 @@
 
 namespace tw::ui {
 
+UserAction::~UserAction() {
+  if (--depth_ == 0 && endListener_) {
+    endListener_();
+  }
+}
+
 int CharacterCount(std::string_view text) {
   int count = 0;
   for (unsigned char c : text) {
@@ -96,6 +102,7 @@ void TextBox::SetText(std::string_view text) {
 }
 
 void TextBox::UserEdit(std::string_view text) {
+  const UserAction action;
   if (maxLength_ > 0) {
     text = FirstCharacters(text, maxLength_);
   }
@@ -153,6 +160,7 @@ void OptionButton::SetValue(bool value) {
 }
 
 void OptionButton::UserClick() {
+  const UserAction action;
   if (!Usable()) {
     return;
   }
@@ -183,6 +191,7 @@ void CheckBox::SetValue(int value) {
 }
 
 bool CheckBox::UserClick() {
+  const UserAction action;
   if (!Usable()) {
     return false;
   }
@@ -223,6 +232,7 @@ int ComboBox::Find(std::string_view item) const {
 }
 
 bool ComboBox::UserEnter(std::string_view text) {
+  const UserAction action;
   const auto same = [text](const std::string& item) {
     return item.size() == text.size() &&
            std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
@@ -253,6 +263,7 @@ void CommandButton::SetCaption(std::string_view caption) {
 }
 
 bool CommandButton::UserClick() const {
+  const UserAction action;
   if (!Usable()) {
     return false;
   }
@@ -295,6 +306,7 @@ void Slider::SetSelStart(int selStart) {
 }
 
 void Slider::UserMove(int value) {
+  const UserAction action;
   SetValue(value);
   Run(OnUserMove);
 }
@@ -311,6 +323,7 @@ void TabStrip::Select(int tab) {
 }
 
 void TabStrip::UserSelect(int tab) {
+  const UserAction action;
   if (TabVisible(tab)) {
     Select(tab);
   }

@@ -35,6 +35,27 @@ enum class BackColor { Window, Yellow };
 
 using Handler = std::function<void()>;
 
+// The user's action on a control, from its start until its handling, nested handlers included,
+// is over. One action can change a control several times over (a timer selection passes through
+// neutral inputs on its way to the new timer's); a front end that would rather show only where
+// it ends learns when the outermost action is over. Every User... call below is one.
+class UserAction {
+ public:
+  UserAction() { ++depth_; }
+  ~UserAction();
+  UserAction(const UserAction&) = delete;
+  UserAction& operator=(const UserAction&) = delete;
+
+  // True while a user action runs, however deeply nested.
+  static bool Running() { return depth_ > 0; }
+  // The front end's hook: runs each time the outermost user action is over.
+  static void SetEndListener(Handler listener) { endListener_ = std::move(listener); }
+
+ private:
+  static inline thread_local int depth_ = 0;
+  static inline thread_local Handler endListener_;
+};
+
 class Control {
  public:
   Control(std::string name, ControlKind kind) : name_(std::move(name)), kind_(kind) {}
@@ -101,7 +122,10 @@ class Label : public Control {
   bool Bold() const { return bold_; }
   void SetBold(bool bold);
   // A click on the label (the unit labels step their unit).
-  void UserClick() const { Run(OnClick); }
+  void UserClick() const {
+    const UserAction action;
+    Run(OnClick);
+  }
 
   Handler OnChange;
   Handler OnClick;
@@ -123,7 +147,10 @@ class TextBox : public Control {
   // maximum length cuts the text as a paste would.
   void UserEdit(std::string_view text);
   // The user moves the focus into the box.
-  void UserFocus() const { Run(OnGotFocus); }
+  void UserFocus() const {
+    const UserAction action;
+    Run(OnGotFocus);
+  }
 
   bool Locked() const { return locked_; }
   void SetLocked(bool locked);
@@ -247,7 +274,10 @@ class ComboBox : public Control {
   // outside the list selects nothing and runs nothing.
   void SetListIndex(int index);
   // The user picks an entry of the list.
-  void UserSelect(int index) { SetListIndex(index); }
+  void UserSelect(int index) {
+    const UserAction action;
+    SetListIndex(index);
+  }
   // The index of the entry with this text, -1 when there is none.
   int Find(std::string_view item) const;
 

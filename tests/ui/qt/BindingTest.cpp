@@ -409,5 +409,70 @@ TEST_F(BindingTest, WidgetLeftAloneOnceTheBindingIsGone) {
   EXPECT_EQ(label->text(), "before");
 }
 
+// During the user's action the widgets wait and then show where the action ended; a frame
+// hidden and shown again on the way stays shown. What changed so far can be shown at once (a
+// dialog opening over the window).
+TEST_F(BindingTest, WidgetsShowWhereTheUsersActionEnds) {
+  CommandButton button("button", "Go");
+  Label caption("caption", "before");
+  Frame frame("frame", "Frame");
+  auto* push = Add(new QPushButton);
+  auto* label = Add(new QLabel);
+  auto* box = Add(new QGroupBox);
+  Binding binding;
+  binding.Bind(button, *push);
+  binding.Bind(caption, *label);
+  binding.Bind(frame, *box);
+  Show();
+  QString duringAction;
+  button.OnClick = [&] {
+    caption.SetCaption("passing");
+    frame.SetVisible(false);
+    duringAction = label->text();
+    caption.SetCaption("after");
+    frame.SetVisible(true);
+  };
+  QTest::mouseClick(push, Qt::LeftButton);
+  EXPECT_EQ(duringAction, "before");
+  EXPECT_EQ(label->text(), "after");
+  EXPECT_TRUE(box->isVisible());
+
+  // The model's own user action ends the same way.
+  button.OnClick = [&] {
+    caption.SetCaption("shown so far");
+    Binding::ShowDeferred();
+    duringAction = label->text();
+    caption.SetCaption("done");
+  };
+  button.UserClick();
+  EXPECT_EQ(duringAction, "shown so far");
+  EXPECT_EQ(label->text(), "done");
+}
+
+// The word-wrapped label measures as QLabel does, also after its text or font changed.
+TEST(WrapLabelTest, HeightsAreQLabelsForEachTextAndFont) {
+  WrapLabel wrap;
+  QLabel plain;
+  plain.setWordWrap(true);
+  const QString texts[] = {QStringLiteral("Short"),
+                           QStringLiteral("A longer note that wraps over several lines when the "
+                                          "label is narrow, and over fewer when it is wide"),
+                           QString()};
+  QFont bigger = plain.font();
+  bigger.setPointSizeF(bigger.pointSizeF() * 2);
+  for (const QFont& font : {plain.font(), bigger}) {
+    wrap.setFont(font);
+    plain.setFont(font);
+    for (const QString& text : texts) {
+      wrap.setText(text);
+      plain.setText(text);
+      for (int width : {40, 120, 400, 120}) {
+        EXPECT_EQ(wrap.heightForWidth(width), plain.heightForWidth(width))
+            << text.toStdString() << " at " << width;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw::ui
