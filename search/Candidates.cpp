@@ -20,12 +20,13 @@ constexpr int kPostscalerEntries = 16;
 // lands on them exactly or misses them by far more.
 constexpr double kExactTolerance = 1e-12;
 
-bool IsTimer2(const CandidateInputs& in) {
+// Timer2, and a device's Timer4 and Timer6: prescalers that quadruple, a postscaler, PRn.
+bool CountsToMatch(const CandidateInputs& in) {
   return IsMatchTimer(in.prescalerListSize, in.matchTimer);
 }
 
 int PrescalerRatioAt(const CandidateInputs& in, int index) {
-  return 1 << (IsTimer2(in) ? 2 * index : index);
+  return 1 << (CountsToMatch(in) ? 2 * index : index);
 }
 
 // The window's inputs with one scaler pair and register value.
@@ -54,7 +55,7 @@ core::CalculationResult Evaluate(const CandidateInputs& in, int prescalerRatio, 
   const core::CalculatorInputs calc = RowInputs(in, prescalerRatio, postscalerRatio, value);
   core::CalculationResult result;
   core::ComputeClocks(calc, result);
-  if (IsTimer2(in)) {
+  if (CountsToMatch(in)) {
     core::ComputeMatchCounts(calc, 1.0, 1.0, result);
   } else {
     core::ComputeOverflowCounts(calc, 1.0, 1.0, result);
@@ -163,12 +164,12 @@ Candidate MakeRow(const CandidateInputs& in, int prescalerIndex, int postscalerI
   // The register value that gives those counts by the recalculation's formulas: Timer2 counts
   // its match value (one more with PR2 Adjust), the others count from the preload to the
   // overflow (two fewer taken off the preload with TMR0 Adjust).
-  const double ideal =
-      IsTimer2(in) ? wantedCounts - isrCycles - (in.pr2Adjust ? 1.0 : 0.0)
-                   : in.registerRange - (wantedCounts - isrCycles) + (in.tmr0Adjust ? 2.0 : 0.0);
+  const double ideal = CountsToMatch(in) ? wantedCounts - isrCycles - (in.pr2Adjust ? 1.0 : 0.0)
+                                         : in.registerRange - (wantedCounts - isrCycles) +
+                                               (in.tmr0Adjust ? 2.0 : 0.0);
 
   const long highest = in.sliderMax;
-  const long lowest = !IsTimer2(in) && in.tmr0Adjust ? std::min(2L, highest) : 0L;
+  const long lowest = !CountsToMatch(in) && in.tmr0Adjust ? std::min(2L, highest) : 0L;
   const double rounded = core::RoundHalfEven(ideal);
   long value;
   if (rounded >= static_cast<double>(lowest) && rounded <= static_cast<double>(highest)) {
@@ -221,7 +222,7 @@ Candidate MakeRow(const CandidateInputs& in, int prescalerIndex, int postscalerI
 }
 
 SearchLimits LimitsFor(const CandidateInputs& in) {
-  const double postscaler = IsTimer2(in) ? in.selectedPostscaler + 1.0 : 1.0;
+  const double postscaler = CountsToMatch(in) ? in.selectedPostscaler + 1.0 : 1.0;
   const double timerClockHz = in.oscillatorHz / (in.foscDiv4 ? 4.0 : 1.0) /
                               PrescalerRatioAt(in, in.selectedPrescaler) / postscaler;
   const LimitInputs limitInputs{in.oscillatorHz,  in.foscDiv4,  in.prescalerListSize,
@@ -236,7 +237,7 @@ SearchLimits LimitsFor(const CandidateInputs& in) {
 void MarkSearchPick(const CandidateInputs& in, CandidateTable& table) {
   const SearchLimits limits = LimitsFor(in);
   int prescaler = in.selectedPrescaler;
-  int postscaler = IsTimer2(in) ? in.selectedPostscaler : 0;
+  int postscaler = CountsToMatch(in) ? in.selectedPostscaler : 0;
   if (in.kind == WantedKind::Period) {
     const PeriodSearchResult found =
         SearchByPeriod({in.wanted, limits, in.prescalerListSize, in.registerRange, in.sliderMax,
@@ -246,7 +247,7 @@ void MarkSearchPick(const CandidateInputs& in, CandidateTable& table) {
       return;
     }
     prescaler = found.prescalerIndex;
-    if (found.postscalerIndex && IsTimer2(in)) {
+    if (found.postscalerIndex && CountsToMatch(in)) {
       postscaler = *found.postscalerIndex;
     }
     table.searchRegisterValue = found.registerValue;
@@ -278,7 +279,7 @@ CandidateTable ListCandidates(const CandidateInputs& in) {
   CandidateTable table;
   table.kind = in.kind;
   table.wanted = in.wanted;
-  table.hasPostscaler = IsTimer2(in);
+  table.hasPostscaler = CountsToMatch(in);
   table.rankedByChip = in.rankByChip;
 
   if (in.wanted > 0 && std::isfinite(in.wanted) && in.prescalerListSize > 0) {

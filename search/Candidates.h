@@ -26,7 +26,7 @@ struct CandidateInputs {
   double registerRange = 256.0;               // RegisterRange: 256 or 65536
   int sliderMax = 255;                        // current maximum of sl1
   core::Series series = core::Series::Pic16;  // for the chip: the series' reference device
-  int timer = 0;                              // the selected timer, 0..3
+  int timer = 0;                              // the selected timer, 0..6
   double isrTimeout = 0;                      // cycles, as the recalculation adds them
   double isrOverhead = 0;
   bool tmr0Adjust = false;  // chkTMR0 ticked

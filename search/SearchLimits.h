@@ -23,8 +23,8 @@ struct LimitInputs {
   double registerRange;   // RegisterRange: 256 or 65536
   int sliderMax;          // current maximum of sl1
   double timerClockHz;    // TimerClockHz of the last recalculation
-  // The timer counts to its period register (Timer2), whatever the size of its list: the
-  // enhanced mid-range Timer2 has four prescalers, 1:1 to 1:64.
+  // The timer counts to its period register (Timer2, a device's Timer4 and Timer6), whatever
+  // the size of its list: the enhanced mid-range match timers have four prescalers, 1:1 to 1:64.
   bool matchTimer = false;
 };
 
