@@ -27,6 +27,12 @@ void* operator new(std::size_t size) {
     return p;
   throw std::bad_alloc();
 }
+// The nothrow form too (std::stable_sort takes its buffer with it): left to the library, its
+// memory would come to the free() below from an allocator that is not malloc's.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++gAllocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
 void operator delete(void* p) noexcept {
   std::free(p);
 }
