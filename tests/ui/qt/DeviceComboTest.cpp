@@ -82,7 +82,8 @@ TEST_F(DeviceComboTest, PickingFromTheListChoosesAsWell) {
 TEST_F(DeviceComboTest, ADeviceWithTimer4To6ShowsTheirButtonsAndTabsAndAnyHidesThem) {
   auto* tabs = Get<QTabBar>("Ts1");
   const auto layout = [this] {
-    QApplication::processEvents();
+    // The window lays itself out at the turns of the event loop after an action: all of them.
+    QTest::qWait(50);
     return std::vector<QRect>{Get<QGroupBox>("frTimers")->geometry(),
                               Get<QGroupBox>("frPreload")->geometry(),
                               Get<QTabBar>("Ts1")->geometry()};
