@@ -8,11 +8,13 @@
 #      beside qt_baseline_full and qt_baseline_empty (the startup kit in ../shared/perf)
 #   5. what the window program does while idle (strace and perf over 2 s), beside the baseline
 #   6. the instructions of the window program's main thread from its start to the end of its first
-#      paint (callgrind, offscreen), beside qt_baseline_full: a count that load does not move; and
+#      paint (callgrind, offscreen), beside qt_baseline_full: a count that load does not move
+#   7. the instructions of each user action of step 2, from its widget and from the model
+#      (callgrind); and
 #      those of its other threads
 # Results go to $BENCH_OUT (default build-bench/bench-results), with summary.md.
 #
-# Usage: tools/bench.sh [STEP...]   STEP: model qt cli startup idle callgrind (default: all of them; the
+# Usage: tools/bench.sh [STEP...]   STEP: model qt cli startup idle callgrind actions (default: all; the
 # summary takes whatever results are in $BENCH_OUT).
 #
 # Environment: BUILD_DIR (build-bench), BENCH_OUT, PERF_KIT (../shared/perf), REPS (10: repetitions
@@ -53,7 +55,7 @@ fi
 mkdir -p "$OUT"
 step() { printf '\n== %s\n' "$*" >&2; }
 STEPS=("$@")
-if ((${#STEPS[@]} == 0)); then STEPS=(model qt cli startup idle callgrind); fi
+if ((${#STEPS[@]} == 0)); then STEPS=(model qt cli startup idle callgrind actions); fi
 wanted() {
   local s
   for s in "${STEPS[@]}"; do
@@ -211,8 +213,40 @@ if wanted callgrind; then
   done
 fi
 
+if wanted actions; then
+  step "callgrind: instructions of each action through the window, from its widget and from the model"
+  # Each benchmark runs once (one timed run) under callgrind, which counts only the function that
+  # holds the timed part: the widget's action with what follows it, or the model's action. The
+  # counts do not move with the load, unlike the times of the qt step.
+  rm -rf "$OUT/callgrind-actions"
+  mkdir -p "$OUT/callgrind-actions"
+  : >"$OUT/callgrind-actions.tsv"
+  mapfile -t benchmarks < <(QT_QPA_PLATFORM=offscreen "$BENCH_DIR/tw_bench_qt" --benchmark_list_tests \
+    2>/dev/null | grep -E '^BM_Qt(UserAction|ModelAction)/')
+  count_action() {  # count_action LISTED_NAME (with its /manual_time)
+    local listed=$1 name=${1%/manual_time} toggle='tw::bench::RunTimedAction*' file
+    case "$name" in BM_QtUserAction/*) toggle='tw::bench::*RunTimedWidgetAction*' ;; esac
+    file=$OUT/callgrind-actions/$(echo "$name" | tr '/' '_')
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$file.out" \
+      --toggle-collect="$toggle" "$BENCH_DIR/tw_bench_qt" --benchmark_filter="^$listed\$" \
+      --benchmark_min_time=0.0000001 --benchmark_format=json >"$file.json" 2>/dev/null
+    python3 -c 'import json, sys
+runs = sum(b["iterations"] for b in json.load(open(sys.argv[1]))["benchmarks"])
+total = next(int(l.split()[1]) for l in open(sys.argv[2]) if l.startswith("summary:"))
+print(f"{sys.argv[3]}\t{total // runs}")' "$file.json" "$file.out" "$name"
+  }
+  jobs_max=$(( $(nproc 2>/dev/null || echo 2) / 2 + 1 ))
+  for name in "${benchmarks[@]}"; do
+    while (( $(jobs -r | wc -l) >= jobs_max )); do sleep 0.2; done
+    count_action "$name" >>"$OUT/callgrind-actions.tsv" &
+  done
+  wait
+  sort -o "$OUT/callgrind-actions.tsv" "$OUT/callgrind-actions.tsv"
+  wc -l <"$OUT/callgrind-actions.tsv" | xargs printf 'bench: %s actions counted\n' >&2
+fi
+
 step "summary"
 python3 tools/bench_report.py "$OUT" >"$OUT/summary.md"
 cat "$OUT/summary.md"
 echo >&2
-echo "bench: results in $OUT (summary.md; raw: model.json qt.json cli.json startup.tsv idle.txt callgrind.tsv)" >&2
+echo "bench: results in $OUT (summary.md; raw: model.json qt.json cli.json startup.tsv idle.txt callgrind.tsv callgrind-actions.tsv)" >&2

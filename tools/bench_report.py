@@ -278,6 +278,33 @@ def callgrind_table(path, out):
     print("", file=out)
 
 
+def actions_table(path, out):
+    counts = {}
+    for line in Path(path).read_text().splitlines():
+        name, count = line.split("\t")
+        counts[name] = int(count)
+    print("### Instructions of each action through the window (callgrind, offscreen)\n", file=out)
+    print("One run of each: *updated* and *repainted* as in the table of the window above, started "
+          "on the widget; *on the model*: started on the control model behind the window, until "
+          "the widgets are updated (its listing in view written at the next turn of the event "
+          "loop, which *updated* includes).\n", file=out)
+    print("| action | updated (M) | repainted (M) | on the model (M) | on the model / updated |",
+          file=out)
+    print("| --- | --- | --- | --- | --- |", file=out)
+    for name, updated in counts.items():
+        match = re.match(r"BM_QtUserAction/(.*)/updated$", name)
+        if not match:
+            continue
+        action = match.group(1)
+        repainted = counts.get(f"BM_QtUserAction/{action}/repainted")
+        started = counts.get(f"BM_QtModelAction/{action}")
+        print(f"| {action} | {updated / 1e6:.2f} | "
+              f"{repainted / 1e6 if repainted else 0:.2f} | "
+              f"{started / 1e6 if started else 0:.2f} | "
+              f"{started / updated if started else 0:.2f} |", file=out)
+    print("", file=out)
+
+
 def idle_table(path, out):
     text = Path(path).read_text()
     print("### Idle, 2 s after start (strace -f -c, perf stat)\n", file=out)
@@ -328,6 +355,8 @@ def main():
         callgrind_table(results / "callgrind.tsv", tables)
     if (results / "idle.txt").exists():
         idle_table(results / "idle.txt", tables)
+    if (results / "callgrind-actions.tsv").exists():
+        actions_table(results / "callgrind-actions.tsv", tables)
     print("### Targets\n", file=out)
     print("| figure | this run | target | |", file=out)
     print("| --- | --- | --- | --- |", file=out)
