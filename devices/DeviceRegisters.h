@@ -11,30 +11,44 @@
 
 namespace tw::devices {
 
+// Every name and comment of the tables, one after the other.
+extern const char kDeviceTableText[];
+
+// A name of the tables: where it stands in kDeviceTableText. The tables hold offsets, not
+// pointers, so that the program's loader has nothing to fill in: as pointers, their tens of
+// thousands of names were each relocated, and every page of the tables written, at every start.
+struct TableText {
+  std::uint32_t offset;
+  std::uint32_t size;
+
+  operator std::string_view() const { return {kDeviceTableText + offset, size}; }
+  friend bool operator==(TableText a, std::string_view b) { return std::string_view(a) == b; }
+};
+
 struct RegisterName {
-  std::string_view name;
+  TableText name;
   std::uint32_t address;
 };
 
 // A bit as the include file lists it: under the register's "Bits" heading, with its position.
 struct BitName {
-  std::string_view reg;
-  std::string_view name;
+  TableText reg;
+  TableText name;
   std::uint8_t position;
 };
 
 struct ConfigWord {
-  std::string_view name;  // "CONFIG", "CONFIG1", "CONFIG1H"
+  TableText name;  // "CONFIG", "CONFIG1", "CONFIG1H"
   std::uint32_t address;
 };
 
 // One setting of a configuration word: the value of the whole word (PIC16) or byte (PIC18)
 // with that setting's bits and every other bit set, as the include file gives it.
 struct ConfigOption {
-  std::string_view word;
-  std::string_view name;  // "_HS_OSC", "_OSC_HS_1H"
+  TableText word;
+  TableText name;  // "_HS_OSC", "_OSC_HS_1H"
   std::uint32_t value;
-  std::string_view comment;
+  TableText comment;
 };
 
 struct DeviceRegisters {
