@@ -2,13 +2,33 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace tw::ui {
 
+namespace {
+// Kept out of the header: MinGW's linker refuses the thread-local initialisation of an inline
+// static member that several object files define.
+thread_local int actionDepth = 0;
+thread_local Handler actionEndListener;
+}  // namespace
+
+UserAction::UserAction() {
+  ++actionDepth;
+}
+
 UserAction::~UserAction() {
-  if (--depth_ == 0 && endListener_) {
-    endListener_();
+  if (--actionDepth == 0 && actionEndListener) {
+    actionEndListener();
   }
+}
+
+bool UserAction::Running() {
+  return actionDepth > 0;
+}
+
+void UserAction::SetEndListener(Handler listener) {
+  actionEndListener = std::move(listener);
 }
 
 int CharacterCount(std::string_view text) {

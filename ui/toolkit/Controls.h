@@ -41,19 +41,15 @@ using Handler = std::function<void()>;
 // it ends learns when the outermost action is over. Every User... call below is one.
 class UserAction {
  public:
-  UserAction() { ++depth_; }
+  UserAction();
   ~UserAction();
   UserAction(const UserAction&) = delete;
   UserAction& operator=(const UserAction&) = delete;
 
   // True while a user action runs, however deeply nested.
-  static bool Running() { return depth_ > 0; }
+  static bool Running();
   // The front end's hook: runs each time the outermost user action is over.
-  static void SetEndListener(Handler listener) { endListener_ = std::move(listener); }
-
- private:
-  static inline thread_local int depth_ = 0;
-  static inline thread_local Handler endListener_;
+  static void SetEndListener(Handler listener);
 };
 
 class Control {
