@@ -189,7 +189,8 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
       Add(r, "register-width",
           TimerName(timer) + " counts " + Whole(plan.range == 256 ? 8 : 16) + " bits on the chip");
     }
-    if (in.IsrTimeout + in.IsrOverhead != 0) {
+    // Either box alone counts: figures that cancel in a sum can still change the window's count.
+    if (in.IsrTimeout != 0 || in.IsrOverhead != 0) {
       Add(r, "isr-cycles-as-instruction-cycles",
           timer2 ? name + " restarts by itself: the ISR cycles do not lengthen its period"
                  : "the ISR cycles are instruction cycles after the reload: they do not "

@@ -119,6 +119,18 @@ TEST(ChipModel, PeriodAndCausesFromTheTimerChapters) {
              }}),
        250,
        {"isr-cycles-as-instruction-cycles"}},
+      // ISR figures that cancel out in the window's sum still swallow its count there.
+      {"timer1 ISR figures of opposite sign",
+       With({Fosc4,
+             [](auto& in) {
+               in.CurrentTimer = 1;
+               in.CounterMode = 1;
+               in.Preload = 30069;
+               in.IsrTimeout = 6.4e257;
+               in.IsrOverhead = -6.4e257;
+             }}),
+       35467,
+       {"isr-cycles-as-instruction-cycles"}},
       {"timer0 routine longer than the period",
        With({Fosc4,
              [](auto& in) {
