@@ -42,18 +42,8 @@ long long UserCycles(const core::CalculatorInputs& in) {
 int TimerForm(const core::CalculatorInputs& in) {
   const devices::DeviceTimer* own =
       in.device != nullptr ? in.device->timer(in.CurrentTimer) : nullptr;
-  if (own == nullptr || own->number <= 3) {
-    return in.CurrentTimer;
-  }
-  switch (own->kind) {
-    case devices::TimerKind::Match8:
-      return 2;
-    case devices::TimerKind::Counter16:
-      return 1;
-    case devices::TimerKind::Timer0:
-      break;
-  }
-  return 0;
+  // The chip's rules are Timer1's for every 16-bit timer.
+  return own != nullptr ? devices::SeriesTimerOf(*own, 1) : in.CurrentTimer;
 }
 
 ProgramPlan PlanProgram(const core::CalculatorInputs& in) {

@@ -255,6 +255,21 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+int SeriesTimerOf(const DeviceTimer& timer, int counter16) {
+  if (timer.number <= 3) {
+    return timer.number;
+  }
+  switch (timer.kind) {
+    case TimerKind::Match8:
+      return 2;
+    case TimerKind::Counter16:
+      return counter16;
+    case TimerKind::Timer0:
+      break;
+  }
+  return 0;
+}
+
 const DeviceTimer* Device::timer(int number) const {
   for (const DeviceTimer& t : timers) {
     if (t.number == number)

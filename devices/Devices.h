@@ -92,6 +92,11 @@ struct Device {
   std::optional<int> bitPosition(std::string_view reg, std::string_view bit) const;
 };
 
+// The series' timer (0..3) whose rules a device timer follows: its own number for Timer0 to
+// Timer3; for Timer4 to Timer6 Timer2 for the match timers and `counter16` (Timer1 or Timer3)
+// for the 16-bit ones.
+int SeriesTimerOf(const DeviceTimer& timer, int counter16);
+
 // A configuration setting a program writes: the word and the include file's name for it.
 struct ConfigSetting {
   std::string_view word;

@@ -131,18 +131,7 @@ void WriteNotAvailable(std::string& out) {
 // series' timer of the same kind (Timer2 for the match timers, Timer3 or on PIC16 Timer1 for
 // the 16-bit ones).
 int FormOf(const devices::DeviceTimer& timer, bool pic18) {
-  if (timer.number <= 3) {
-    return timer.number;
-  }
-  switch (timer.kind) {
-    case devices::TimerKind::Match8:
-      return 2;
-    case devices::TimerKind::Counter16:
-      return pic18 ? 3 : 1;
-    case devices::TimerKind::Timer0:
-      break;
-  }
-  return 0;
+  return devices::SeriesTimerOf(timer, pic18 ? 3 : 1);
 }
 
 // Each box of the device is the series' listing of the same timer (or of the same kind, for
