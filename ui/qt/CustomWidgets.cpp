@@ -58,6 +58,51 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
   painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
+EntryCombo::EntryCombo(QWidget* parent) : QComboBox(parent) {
+  const auto changed = [this] { entriesRead_ = false; };
+  QAbstractItemModel* entries = model();
+  connect(entries, &QAbstractItemModel::rowsInserted, this, changed);
+  connect(entries, &QAbstractItemModel::rowsRemoved, this, changed);
+  connect(entries, &QAbstractItemModel::rowsMoved, this, changed);
+  connect(entries, &QAbstractItemModel::dataChanged, this, changed);
+  connect(entries, &QAbstractItemModel::modelReset, this, changed);
+  connect(entries, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
+QSize EntryCombo::sizeHint() const {
+  // Before it follows its entries the box keeps the size Qt gave it at its first show.
+  if (sizeAdjustPolicy() != QComboBox::AdjustToContents) {
+    return QComboBox::sizeHint();
+  }
+  if (!entriesRead_) {
+    entries_.clear();
+    for (int i = 0; i < count(); ++i) {
+      entries_.append(itemText(i));
+    }
+    entriesRead_ = true;
+  }
+  const bool editable = isEditable();
+  const bool frame = hasFrame();
+  for (const Measured& known : measured_) {
+    if (known.editable == editable && known.frame == frame && known.entries == entries_) {
+      return known.size;
+    }
+  }
+  constexpr std::size_t kSetsKept = 8;
+  if (measured_.size() == kSetsKept) {
+    measured_.erase(measured_.begin());
+  }
+  measured_.push_back({entries_, editable, frame, QComboBox::sizeHint()});
+  return measured_.back().size;
+}
+
+void EntryCombo::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    measured_.clear();
+  }
+  QComboBox::changeEvent(event);
+}
+
 RangeSlider::RangeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setTickPosition(QSlider::TicksBelow);
 }

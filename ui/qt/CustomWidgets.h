@@ -6,6 +6,7 @@
 // program's resources at any size and scale.
 
 #include <QColor>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QIconEngine>
 #include <QLabel>
@@ -52,6 +53,32 @@ class WrapLabel : public QLabel {
  private:
   mutable QString measured_;
   mutable std::vector<std::pair<int, int>> heights_;
+};
+
+// A list box that, once it follows its entries, measures each set of entries once for its font
+// and style. Qt measures every entry again whenever a layout asks for the size after any change
+// of the list, and the scaler lists go back and forth between a few sets as the timers change.
+class EntryCombo : public QComboBox {
+  Q_OBJECT
+
+ public:
+  explicit EntryCombo(QWidget* parent = nullptr);
+
+  QSize sizeHint() const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct Measured {
+    QStringList entries;
+    bool editable = false;
+    bool frame = true;
+    QSize size;
+  };
+  mutable std::vector<Measured> measured_;
+  mutable QStringList entries_;
+  mutable bool entriesRead_ = false;
 };
 
 // A horizontal slider with ticks below that marks the range from highlightStart() to its

@@ -791,7 +791,7 @@ QComboBox* MainWindow::NewCombo(ComboBox& model, QWidget& frame) {
   // the box has the window's font from the start; it follows its entries once the window has
   // been painted, or when they change before that (SizeListsByEntries). Until then it takes its
   // size from its entries when it is first shown, as Qt's first-show policy does.
-  auto* list = new QComboBox(&frame);
+  auto* list = new EntryCombo(&frame);
   list->setObjectName(ToQt(model.Name()));
   binding_.Bind(model, *list);
   unsizedLists_.emplace_back(list);

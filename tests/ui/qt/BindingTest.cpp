@@ -474,5 +474,41 @@ TEST(WrapLabelTest, HeightsAreQLabelsForEachTextAndFont) {
   }
 }
 
+TEST(EntryComboTest, SizeIsQComboBoxsForEachSetOfEntriesAndFont) {
+  EntryCombo kept;
+  QComboBox plain;
+  for (QComboBox* box : {static_cast<QComboBox*>(&kept), &plain}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  }
+  const QStringList sets[] = {{"1:1", "1:2", "1:4", "1:8"},
+                              {"1:2", "1:4", "1:8", "1:16", "1:32", "1:64", "1:128", "1:256"},
+                              {},
+                              {"1:1", "1:2", "1:4", "1:8"},
+                              {"a much longer entry than the others", "1:1"},
+                              {"1:2", "1:4", "1:8", "1:16", "1:32", "1:64", "1:128", "1:256"}};
+  QFont bigger = plain.font();
+  bigger.setPointSizeF(bigger.pointSizeF() * 2);
+  for (const QFont& font : {plain.font(), bigger}) {
+    kept.setFont(font);
+    plain.setFont(font);
+    for (const QStringList& entries : sets) {
+      for (QComboBox* box : {static_cast<QComboBox*>(&kept), &plain}) {
+        box->clear();
+        box->addItems(entries);
+      }
+      EXPECT_EQ(kept.sizeHint(), plain.sizeHint()) << entries.join(' ').toStdString();
+    }
+    // An entry renamed in place and one added to the list are measured again.
+    for (QComboBox* box : {static_cast<QComboBox*>(&kept), &plain}) {
+      box->setItemText(0, QStringLiteral("renamed to something wider"));
+    }
+    EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+    for (QComboBox* box : {static_cast<QComboBox*>(&kept), &plain}) {
+      box->addItem(QStringLiteral("one more entry, the widest of them all"));
+    }
+    EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+  }
+}
+
 }  // namespace
 }  // namespace tw::ui
