@@ -8,11 +8,49 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tw::core {
 namespace {
 
 constexpr std::string_view kNotANumber = "---";
+
+// The last texts made from each key and pattern. One user action recalculates once for every
+// change it cascades into, and each recalculation formats the same few numbers with the same few
+// patterns again; each thread keeps its own.
+template <class Key>
+class RecentTexts {
+ public:
+  template <class Probe>
+  const std::string* Find(const Probe& key, std::string_view pattern) const {
+    for (std::size_t i = 0; i < used_; ++i) {
+      if (entries_[i].key == key && entries_[i].pattern == pattern) {
+        return &entries_[i].text;
+      }
+    }
+    return nullptr;
+  }
+
+  const std::string& Keep(Key key, std::string_view pattern, std::string text) {
+    Entry& entry = entries_[next_];
+    entry.key = std::move(key);
+    entry.pattern.assign(pattern);
+    entry.text = std::move(text);
+    next_ = (next_ + 1) % entries_.size();
+    used_ = std::max(used_, next_ == 0 ? entries_.size() : next_);
+    return entry.text;
+  }
+
+ private:
+  struct Entry {
+    Key key{};
+    std::string pattern;
+    std::string text;
+  };
+  std::array<Entry, 16> entries_{};
+  std::size_t next_ = 0;
+  std::size_t used_ = 0;
+};
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -314,10 +352,9 @@ DecimalDigits ReadDecimalDigits(std::string_view number) {
 
 }  // namespace
 
-std::string FormatPattern(double value, std::string_view pattern) {
-  if (!std::isfinite(value)) {
-    return std::string(kNotANumber);
-  }
+namespace {
+
+std::string FormatFinite(double value, std::string_view pattern) {
   const PatternShape shape = ReadPattern(pattern);
 
   std::array<char, BufferSize(kStackDecimals)> stackBuffer;
@@ -341,7 +378,7 @@ std::string FormatPattern(double value, std::string_view pattern) {
   return LayOut(value < 0, integer, decimals, shape);
 }
 
-std::string FormatNumberText(std::string_view text, std::string_view pattern) {
+std::string FormatText(std::string_view text, std::string_view pattern) {
   std::string ungrouped;
   ungrouped.reserve(text.size());
   for (const char c : text) {
@@ -394,6 +431,29 @@ std::string FormatNumberText(std::string_view text, std::string_view pattern) {
     }
   }
   return LayOut(decimal.negative, integer, fraction, shape);
+}
+
+}  // namespace
+
+std::string FormatPattern(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    return std::string(kNotANumber);
+  }
+  // Keyed by the bits: 0 and -0 are equal doubles but may not give the same text.
+  thread_local RecentTexts<std::uint64_t> recent;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if (const std::string* known = recent.Find(bits, pattern)) {
+    return *known;
+  }
+  return recent.Keep(bits, pattern, FormatFinite(value, pattern));
+}
+
+std::string FormatNumberText(std::string_view text, std::string_view pattern) {
+  thread_local RecentTexts<std::string> recent;
+  if (const std::string* known = recent.Find(text, pattern)) {
+    return *known;
+  }
+  return recent.Keep(std::string(text), pattern, FormatText(text, pattern));
 }
 
 std::string NumberText(double value) {

@@ -141,6 +141,35 @@ TEST(FormatPatternExtremes, LongDecimalPatternBeyondTheStackBuffer) {
   EXPECT_EQ(text.back(), '5');
 }
 
+TEST(FormatRepeated, EachCallGivesTheTextOfItsOwnNumberAndPattern) {
+  // The same numbers and patterns in turn, between runs of other numbers that push the earlier
+  // texts out of what the last calls keep.
+  struct Row {
+    double value;
+    const char* pattern;
+    const char* text;
+    const char* numberText;
+  };
+  const Row rows[] = {{1234.5, "##,##0.00", "1,234.50", "1,234.50"},
+                      {1234.5, "##,##0", "1,235", "1,235"},
+                      {1234.5, "#,###,##0.00###", "1,234.50", "1,234.50"},
+                      {0.125, "##,##0.00", "0.13", "0.13"},
+                      {-0.0, "##,##0.00", "0.00", "0.00"},
+                      {0.0, "##,##0.00", "0.00", "0.00"},
+                      {-1234.5, "##,##0.00", "-1,234.50", "-1,234.50"}};
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const Row& row : rows) {
+      EXPECT_EQ(FormatPattern(row.value, row.pattern), row.text) << row.value << " " << row.pattern;
+      EXPECT_EQ(FormatNumberText(NumberText(row.value), row.pattern), row.numberText)
+          << row.value << " " << row.pattern;
+    }
+    for (int i = pass * 40; i < pass * 40 + 40; ++i) {
+      EXPECT_EQ(FormatPattern(i, "##,##0"), std::to_string(i));
+      EXPECT_EQ(FormatNumberText(std::to_string(i), "##,##0"), std::to_string(i));
+    }
+  }
+}
+
 // ---- FormatNumberText -------------------------------------------------------------------------
 
 struct NumberTextPatternRow {
