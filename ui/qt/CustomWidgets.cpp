@@ -1,10 +1,12 @@
 #include "ui/qt/CustomWidgets.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
@@ -69,6 +71,14 @@ EntryCombo::EntryCombo(QWidget* parent) : QComboBox(parent) {
   connect(entries, &QAbstractItemModel::layoutChanged, this, changed);
 }
 
+// Whether the style gives the box's drop-down list the look of a menu (Fusion does for a list
+// that cannot be typed into), and with it the menu's colours in place of the box's.
+bool EntryCombo::TakesMenuColours() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  return style()->styleHint(QStyle::SH_ComboBox_Popup, &option, this) != 0;
+}
+
 QSize EntryCombo::sizeHint() const {
   // Before it follows its entries the box keeps the size Qt gave it at its first show.
   if (sizeAdjustPolicy() != QComboBox::AdjustToContents) {
@@ -99,6 +109,17 @@ QSize EntryCombo::sizeHint() const {
 void EntryCombo::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     measured_.clear();
+  }
+  if (event->type() == QEvent::PaletteChange && TakesMenuColours()) {
+    // The drop-down list keeps the menu's colours it was given last, over the box's palette
+    // that Qt has already passed on to it; only new menu colours need it to be given them again.
+    const qint64 applicationPalette = QGuiApplication::palette().cacheKey();
+    if (applicationPalette == menuPaletteOf_ && style() == menuStyleOf_) {
+      QWidget::changeEvent(event);
+      return;
+    }
+    menuPaletteOf_ = applicationPalette;
+    menuStyleOf_ = style();
   }
   QComboBox::changeEvent(event);
 }

@@ -58,6 +58,9 @@ class WrapLabel : public QLabel {
 // A list box that, once it follows its entries, measures each set of entries once for its font
 // and style. Qt measures every entry again whenever a layout asks for the size after any change
 // of the list, and the scaler lists go back and forth between a few sets as the timers change.
+// A list that cannot be typed into also gives its drop-down list the menu's colours only when
+// they may have changed: Qt makes a menu to read them at every change of the box's palette (the
+// highlight yellow comes and goes), and the drop-down list has the same colours either way.
 class EntryCombo : public QComboBox {
   Q_OBJECT
 
@@ -70,6 +73,8 @@ class EntryCombo : public QComboBox {
   void changeEvent(QEvent* event) override;
 
  private:
+  bool TakesMenuColours() const;
+
   struct Measured {
     QStringList entries;
     bool editable = false;
@@ -79,6 +84,10 @@ class EntryCombo : public QComboBox {
   mutable std::vector<Measured> measured_;
   mutable QStringList entries_;
   mutable bool entriesRead_ = false;
+  // What the drop-down list's menu colours were last taken from: the application's palette and
+  // the style.
+  qint64 menuPaletteOf_ = 0;
+  const QStyle* menuStyleOf_ = nullptr;
 };
 
 // A horizontal slider with ticks below that marks the range from highlightStart() to its

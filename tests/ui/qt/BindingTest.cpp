@@ -1,6 +1,7 @@
 // The Qt binding on its own: single controls of the model shown by single widgets, driven
 // through the widgets as a user would and changed from code as the handlers do.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -507,6 +508,40 @@ TEST(EntryComboTest, SizeIsQComboBoxsForEachSetOfEntriesAndFont) {
       box->addItem(QStringLiteral("one more entry, the widest of them all"));
     }
     EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+  }
+}
+
+TEST(EntryComboTest, DropDownListHasQComboBoxsColoursThroughEachPaletteChange) {
+  QPalette yellow;
+  yellow.setColor(QPalette::Base, Qt::yellow);
+  yellow.setColor(QPalette::Button, Qt::yellow);
+  yellow.setColor(QPalette::Text, Qt::darkBlue);
+  for (const bool editable : {false, true}) {
+    EntryCombo kept;
+    QComboBox plain;
+    for (QComboBox* box : {static_cast<QComboBox*>(&kept), &plain}) {
+      box->setEditable(editable);
+      box->addItems({QStringLiteral("1:1"), QStringLiteral("1:2")});
+      box->view();  // the drop-down list, as the window's lists make it at the start
+    }
+    for (const QPalette& palette : {yellow, QPalette(), yellow, yellow, QPalette()}) {
+      kept.setPalette(palette);
+      plain.setPalette(palette);
+      const QWidget* keptWidgets[] = {kept.view()->window(), kept.view(), kept.view()->viewport()};
+      const QWidget* plainWidgets[] = {plain.view()->window(), plain.view(),
+                                       plain.view()->viewport()};
+      for (int w = 0; w < 3; ++w) {
+        for (int group = 0; group < QPalette::NColorGroups; ++group) {
+          for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            EXPECT_EQ(keptWidgets[w]->palette().color(g, r), plainWidgets[w]->palette().color(g, r))
+                << "editable " << editable << ", widget " << w << ", group " << group << ", role "
+                << role;
+          }
+        }
+      }
+    }
   }
 }
 
