@@ -69,14 +69,7 @@ class Deferred {
   static bool Active() {
     return UserAction::Running() && QApplication::activeModalWidget() == nullptr;
   }
-  static void Add(Binding::Bound* bound) {
-    if (pending_.empty()) {
-      UserAction::SetEndListener(&Deferred::ShowAll);
-    }
-    if (std::find(pending_.begin(), pending_.end(), bound) == pending_.end()) {
-      pending_.push_back(bound);
-    }
-  }
+  static void Add(Binding::Bound* bound);
   static void Forget(Binding::Bound* bound) { std::erase(pending_, bound); }
   // Brings every waiting widget up to date, in the order they waited.
   static void ShowAll();
@@ -252,6 +245,9 @@ class Binding::Bound {
 
   // Applies what waits for the event loop.
   virtual void Flush() {}
+
+  // Whether the binding waits for the end of the user's action (Deferred).
+  bool waiting = false;
 
  protected:
   // Connects the widget's user actions to the control.
@@ -843,10 +839,24 @@ class BoundPicture : public Bound {
 
 }  // namespace
 
+void Deferred::Add(Binding::Bound* bound) {
+  if (pending_.empty()) {
+    UserAction::SetEndListener(&Deferred::ShowAll);
+  }
+  // One action changes the same controls many times over; each waits once.
+  if (!bound->waiting) {
+    bound->waiting = true;
+    pending_.push_back(bound);
+  }
+}
+
 void Deferred::ShowAll() {
   // Showing a control's state changes no control, so nothing is added while this runs.
   const std::vector<Binding::Bound*> pending = std::move(pending_);
   pending_.clear();
+  for (Binding::Bound* bound : pending) {
+    bound->waiting = false;
+  }
   for (Binding::Bound* bound : pending) {
     bound->ShowDeferred();
   }
