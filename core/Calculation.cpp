@@ -1,6 +1,8 @@
 #include "core/Calculation.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "core/NumberFormat.h"
 
@@ -26,8 +28,8 @@ void ComputeMatchCounts(const CalculatorInputs& in, double timeDivisor, double f
   result.CountsToInterrupt = in.Preload;
 }
 
-void ComputeOverflowCounts(const CalculatorInputs& in, double timeDivisor,
-                           double frequencyDivisor, CalculationResult& result) {
+void ComputeOverflowCounts(const CalculatorInputs& in, double timeDivisor, double frequencyDivisor,
+                           CalculationResult& result) {
   const double range = RegisterRange(in.CounterMode);
   const double preload = static_cast<double>(in.Preload);
   if (in.Tmr0Adjust) {
@@ -52,13 +54,29 @@ std::string PreloadBinaryText(long preload) {
   return text;
 }
 
+namespace {
+
+// A byte or more in capital hexadecimal digits, at least `digits` of them.
+std::string Hex(unsigned long value, std::size_t digits) {
+  char text[24];
+  char* end = std::to_chars(text, text + sizeof text, value, 16).ptr;
+  std::string out(text, end);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+    return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  if (out.size() < digits) {
+    out.insert(0, digits - out.size(), '0');
+  }
+  return out;
+}
+
+}  // namespace
+
 RegisterBytes SplitRegisterBytes(long preload) {
   const unsigned long value = preload < 0 ? 0UL : static_cast<unsigned long>(preload);
-  char hex[24];
   RegisterBytes bytes;
   if (value < 256) {
-    std::snprintf(hex, sizeof hex, "%lX", value);
-    bytes.hexLow = hex;
+    bytes.hexLow = Hex(value, 1);
     bytes.hexHigh = "0";
     bytes.decLow = std::to_string(value);
     bytes.decHigh = "0";
@@ -67,10 +85,8 @@ RegisterBytes SplitRegisterBytes(long preload) {
   // The last two hexadecimal digits are the low byte, the ones before it the high byte.
   const unsigned long low = value & 0xFF;
   const unsigned long high = value >> 8;
-  std::snprintf(hex, sizeof hex, "%02lX", low);
-  bytes.hexLow = hex;
-  std::snprintf(hex, sizeof hex, "%lX", high);
-  bytes.hexHigh = hex;
+  bytes.hexLow = Hex(low, 2);
+  bytes.hexHigh = Hex(high, 1);
   bytes.decLow = std::to_string(low);
   bytes.decHigh = std::to_string(high);
   return bytes;

@@ -433,30 +433,7 @@ std::string FormatText(std::string_view text, std::string_view pattern) {
   return LayOut(decimal.negative, integer, fraction, shape);
 }
 
-}  // namespace
-
-std::string FormatPattern(double value, std::string_view pattern) {
-  if (!std::isfinite(value)) {
-    return std::string(kNotANumber);
-  }
-  // Keyed by the bits: 0 and -0 are equal doubles but may not give the same text.
-  thread_local RecentTexts<std::uint64_t> recent;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  if (const std::string* known = recent.Find(bits, pattern)) {
-    return *known;
-  }
-  return recent.Keep(bits, pattern, FormatFinite(value, pattern));
-}
-
-std::string FormatNumberText(std::string_view text, std::string_view pattern) {
-  thread_local RecentTexts<std::string> recent;
-  if (const std::string* known = recent.Find(text, pattern)) {
-    return *known;
-  }
-  return recent.Keep(std::string(text), pattern, FormatText(text, pattern));
-}
-
-std::string NumberText(double value) {
+std::string WriteNumberText(double value) {
   if (std::isnan(value)) {
     return "0";
   }
@@ -479,6 +456,39 @@ std::string NumberText(double value) {
   std::string out(buffer.data(), end);
   std::replace(out.begin(), out.end(), 'e', 'E');
   return out;
+}
+
+}  // namespace
+
+std::string FormatPattern(double value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    return std::string(kNotANumber);
+  }
+  // Keyed by the bits: 0 and -0 are equal doubles but may not give the same text.
+  thread_local RecentTexts<std::uint64_t> recent;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if (const std::string* known = recent.Find(bits, pattern)) {
+    return *known;
+  }
+  return recent.Keep(bits, pattern, FormatFinite(value, pattern));
+}
+
+std::string NumberText(double value) {
+  // Recalculations write the same results back into their boxes and labels many times over.
+  thread_local RecentTexts<std::uint64_t> recent;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  if (const std::string* known = recent.Find(bits, {})) {
+    return *known;
+  }
+  return recent.Keep(bits, {}, WriteNumberText(value));
+}
+
+std::string FormatNumberText(std::string_view text, std::string_view pattern) {
+  thread_local RecentTexts<std::string> recent;
+  if (const std::string* known = recent.Find(text, pattern)) {
+    return *known;
+  }
+  return recent.Keep(std::string(text), pattern, FormatText(text, pattern));
 }
 
 bool IsNumericOrEmpty(std::string_view text) {
