@@ -294,7 +294,11 @@ class BoundFrame : public Bound {
  private:
   void SyncOwn() override {
     if (caption_.Update(frame_.Caption())) {
-      box_.setTitle(ToQt(frame_.Caption()));
+      if (auto* frame = qobject_cast<CaptionFrame*>(&box_)) {
+        frame->setCaption(ToQt(frame_.Caption()));
+      } else {
+        box_.setTitle(ToQt(frame_.Caption()));
+      }
     }
   }
 

@@ -200,6 +200,30 @@ void CaptionFrame::setTitleTint(Tint tint) {
   update();
 }
 
+void CaptionFrame::setCaption(const QString& caption) {
+  if (caption == title()) {
+    return;
+  }
+  // Without a caption before or after, the frame's margins and its drawing change as well.
+  if (title().isEmpty() || caption.isEmpty() || !isVisible() || !updatesEnabled()) {
+    setTitle(caption);
+    return;
+  }
+  const auto captionPlace = [this] {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+  };
+  QRect place = captionPlace();
+  setAttribute(Qt::WA_UpdatesDisabled, true);
+  setTitle(caption);
+  setAttribute(Qt::WA_UpdatesDisabled, false);
+  place |= captionPlace();
+  // The whole width of the caption's lines: styles that run the frame's line through the
+  // caption leave a gap a little wider than its text.
+  update(0, place.top(), width(), place.height());
+}
+
 QColor CaptionFrame::titleColor() const {
   return tint_ ? ShownTint(*tint_, palette()) : QColor();
 }

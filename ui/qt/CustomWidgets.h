@@ -117,6 +117,9 @@ class CaptionFrame : public QGroupBox {
   explicit CaptionFrame(QWidget* parent = nullptr);
 
   void setTitleTint(Tint tint);
+  // QGroupBox::setTitle that repaints the caption alone, not the whole frame and everything in
+  // it, when the caption changes from one text to another.
+  void setCaption(const QString& caption);
   // The colour the caption is drawn in now; invalid without a tint.
   QColor titleColor() const;
 

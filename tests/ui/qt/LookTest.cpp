@@ -1,10 +1,12 @@
 // How the main window looks and explains itself: tool tips, the step buttons' pictures.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -228,6 +230,30 @@ TEST_F(LookTest, AnEnlargedWindowKeepsValuesWithTheirCaptionsAndUnitsAndGivesThe
   const int right = window->width() - exit->mapTo(window.get(), QPoint(exit->width(), 0)).x();
   EXPECT_GT(left, 300);
   EXPECT_NEAR(left, right, 12);
+}
+
+TEST_F(LookTest, WhatARepaintLeavesOnTheScreenIsTheWholeWindowDrawnAnew) {
+  // Each step changes captions, values, widths or the listing in view; only the parts that
+  // change are repainted, and the screen must show what drawing the whole window gives.
+  const char* const steps[] = {"opTmr(1)", "opTmr(0)",    "opTmr(2)",     "opFreq(16)",
+                               "chkFosc",  "opTmr(1)",    "cmdResetData", "opPIC18",
+                               "opTmr(3)", "cmdResetData"};
+  // The start leaves the timeout slider's groove a few pixels off what drawing it again gives;
+  // the comparison starts from a window drawn whole.
+  window->repaint();
+  for (const char* step : steps) {
+    SCOPED_TRACE(step);
+    Get<QAbstractButton>(step)->click();
+    window->SyncWidgets();
+    QTest::qWait(10);
+    const QImage shown = window->screen()
+                             ->grabWindow(window->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), drawn.size());
+    EXPECT_TRUE(shown == drawn);
+  }
 }
 
 // Answers OK and notes whether the window showed the closer setting while the message was open.
