@@ -162,13 +162,50 @@ void RangeSlider::paintEvent(QPaintEvent* event) {
       QRect(QPoint(from, groove.center().y() - 2), QPoint(to, groove.center().y() + 2)), band);
 }
 
-WrapLabel::WrapLabel(QWidget* parent) : QLabel(parent) {
+QSize MeasuredLabel::sizeHint() const {
+  return Sizes().hint;
+}
+
+QSize MeasuredLabel::minimumSizeHint() const {
+  return Sizes().minimum;
+}
+
+const MeasuredLabel::Measured& MeasuredLabel::Sizes() const {
+  const QString shown = text();
+  const QMargins contents = contentsMargins();
+  const QSizePolicy policy = sizePolicy();
+  for (const Measured& known : measured_) {
+    if (known.text == shown && known.alignment == alignment() && known.wordWrap == wordWrap() &&
+        known.indent == indent() && known.margin == margin() && known.contents == contents &&
+        known.policy == policy) {
+      return known;
+    }
+  }
+  constexpr std::size_t kTextsKept = 8;
+  if (measured_.size() == kTextsKept) {
+    measured_.erase(measured_.begin());
+  }
+  const QSize minimum = QLabel::minimumSizeHint();
+  measured_.push_back({shown, alignment(), wordWrap(), indent(), margin(), contents, policy,
+                       QLabel::sizeHint(), minimum});
+  return measured_.back();
+}
+
+void MeasuredLabel::changeEvent(QEvent* event) {
+  // Another font or style measures every text anew.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    measured_.clear();
+  }
+  QLabel::changeEvent(event);
+}
+
+WrapLabel::WrapLabel(QWidget* parent) : MeasuredLabel(parent) {
   setWordWrap(true);
 }
 
 int WrapLabel::heightForWidth(int width) const {
-  if (measured_ != text()) {
-    measured_ = text();
+  if (heightsOf_ != text()) {
+    heightsOf_ = text();
     heights_.clear();
   }
   for (const auto& [known, height] : heights_) {
@@ -188,9 +225,9 @@ int WrapLabel::heightForWidth(int width) const {
 
 void WrapLabel::changeEvent(QEvent* event) {
   // Another font or style measures the text anew.
-  measured_.clear();
+  heightsOf_.clear();
   heights_.clear();
-  QLabel::changeEvent(event);
+  MeasuredLabel::changeEvent(event);
 }
 
 CaptionFrame::CaptionFrame(QWidget* parent) : QGroupBox(parent) {}

@@ -36,10 +36,44 @@ class ClickLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// A label that keeps the sizes it measured for its last few texts. Qt measures a label's text
+// again at every change of it, a word-wrapped one several times over, and the values and notes
+// of the window go back and forth between a few texts as the timers change.
+class MeasuredLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit MeasuredLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // What the sizes of a text depend on besides the font and the style, whose change clears
+  // them all.
+  struct Measured {
+    QString text;
+    Qt::Alignment alignment;
+    bool wordWrap;
+    int indent;
+    int margin;
+    QMargins contents;
+    QSizePolicy policy;
+    QSize hint;
+    QSize minimum;
+  };
+  const Measured& Sizes() const;
+
+  mutable std::vector<Measured> measured_;
+};
+
 // A word-wrapped label that measures each of its texts once for each width. The layouts around
 // a word-wrapped label ask for its height again at every change of the window, and each answer
 // lays the whole text out anew.
-class WrapLabel : public QLabel {
+class WrapLabel : public MeasuredLabel {
   Q_OBJECT
 
  public:
@@ -51,7 +85,7 @@ class WrapLabel : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
-  mutable QString measured_;
+  mutable QString heightsOf_;
   mutable std::vector<std::pair<int, int>> heights_;
 };
 

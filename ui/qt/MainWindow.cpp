@@ -152,7 +152,7 @@ L* FrameLayout(QWidget* frame) {
 
 // A label that wraps its words in a fixed height: its height does not follow its width, so the
 // layout need not wrap the text anew at every width it tries.
-class FixedHeightLabel : public QLabel {
+class FixedHeightLabel : public MeasuredLabel {
  public:
   bool hasHeightForWidth() const override { return false; }
 };
@@ -736,7 +736,7 @@ CaptionFrame* MainWindow::NewFrame(Frame& model) {
 
 QLabel* MainWindow::NewLabel(Label& model, const QFont& font, QLabel* label) {
   if (label == nullptr) {
-    label = new QLabel;
+    label = new MeasuredLabel;
   }
   label->setObjectName(ToQt(model.Name()));
   label->setFont(font);

@@ -256,6 +256,36 @@ TEST_F(LookTest, WhatARepaintLeavesOnTheScreenIsTheWholeWindowDrawnAnew) {
   }
 }
 
+TEST(MeasuredLabelTest, KeepsTheSizesQtGivesForEachTextThroughChangesOfFontAndLayout) {
+  MeasuredLabel kept;
+  QLabel plain;
+  const std::vector<std::function<void(QLabel&)>> changes = {
+      [](QLabel& l) { l.setText(QStringLiteral("1,234 us")); },
+      [](QLabel& l) { l.setText(QStringLiteral("65,536 cycles to the interrupt")); },
+      [](QLabel& l) { l.setText(QStringLiteral("1,234 us")); },
+      [](QLabel& l) {
+        QFont bigger = l.font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+        l.setFont(bigger);
+      },
+      [](QLabel& l) { l.setText(QStringLiteral("65,536 cycles to the interrupt")); },
+      [](QLabel& l) { l.setWordWrap(true); },
+      [](QLabel& l) { l.setMargin(3); },
+      [](QLabel& l) { l.setIndent(7); },
+      [](QLabel& l) { l.setContentsMargins(2, 4, 6, 8); },
+      [](QLabel& l) { l.setAlignment(Qt::AlignRight); },
+      [](QLabel& l) { l.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum); },
+      [](QLabel& l) { l.setText(QStringLiteral("1,234 us")); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    changes[i](kept);
+    changes[i](plain);
+    EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
+  }
+}
+
 // Answers OK and notes whether the window showed the closer setting while the message was open.
 class WatchingMessageBox : public MessageBoxService {
  public:
