@@ -54,6 +54,11 @@ find_program(TW_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(TW_DPKG_SHLIBDEPS)
 if(TW_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The window program loads Qt's SVG image reader as a plugin (the logo, the guide's picture),
+  # which no link names.
+  if(TICKWRIGHT_GUI)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+  endif()
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
   if(TICKWRIGHT_GUI)

@@ -11,8 +11,9 @@
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
-#include <QSvgRenderer>
 #include <algorithm>
+
+#include "ui/qt/SvgPictures.h"
 
 namespace tw::ui {
 
@@ -311,13 +312,7 @@ QPixmap SvgIcon::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State 
                                .arg(disabled ? 1 : 0);
   QPixmap pixmap;
   if (!QPixmapCache::find(cacheKey, &pixmap)) {
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-      QSvgRenderer renderer(path_);
-      QPainter painter(&image);
-      renderer.render(&painter, QRectF(QPointF(), QSizeF(pixels)));
-    }
+    QImage image = SvgPicture(path_, pixels);
     if (disabled) {
       image = image.convertToFormat(QImage::Format_ARGB32);
       for (int y = 0; y < image.height(); ++y) {

@@ -1,13 +1,12 @@
 #include "ui/qt/HelpWindow.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QShortcut>
-#include <QSvgRenderer>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/qt/SvgPictures.h"
 #include "ui/qt/TickwrightResources.h"
 
 namespace tw::ui {
@@ -17,17 +16,13 @@ QVariant GuideBrowser::loadResource(int type, const QUrl& name) {
     return QTextBrowser::loadResource(type, name);
   }
   const QUrl url = source().resolved(name);
-  QSvgRenderer renderer(QLatin1Char(':') + url.path());
-  if (!renderer.isValid()) {
+  const QString path = QLatin1Char(':') + url.path();
+  const QSize size = SvgPictureSize(path);
+  if (!size.isValid()) {
     return {};
   }
   const qreal scale = devicePixelRatioF();
-  QImage image((QSizeF(renderer.defaultSize()) * scale).toSize(),
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  renderer.render(&painter);
-  painter.end();
+  QImage image = SvgPicture(path, (QSizeF(size) * scale).toSize());
   image.setDevicePixelRatio(scale);
   return image;
 }

@@ -5,15 +5,14 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include "tickwright/BuildSettings.h"
 #include "ui/qt/LinkBox.h"
+#include "ui/qt/SvgPictures.h"
 #include "ui/qt/TickwrightResources.h"
 #include "ui/qt/modHyperlink.h"
 
@@ -41,12 +40,8 @@ const QString kDisclaimer = QStringLiteral(
     "of  this program.");
 
 QPixmap RenderLogo(qreal pixelRatio) {
-  QPixmap pixmap(QSize(kLogoSize, kLogoSize) * pixelRatio);
-  pixmap.fill(Qt::transparent);
-  QSvgRenderer renderer(QStringLiteral(":/logo.svg"));
-  QPainter painter(&pixmap);
-  renderer.render(&painter);
-  painter.end();
+  QPixmap pixmap = QPixmap::fromImage(
+      SvgPicture(QStringLiteral(":/logo.svg"), QSize(kLogoSize, kLogoSize) * pixelRatio));
   pixmap.setDevicePixelRatio(pixelRatio);
   return pixmap;
 }

@@ -1,0 +1,72 @@
+// The program's SVG pictures, ready-made or drawn through Qt's SVG image reader, against the
+// same picture painted by Qt's SVG renderer over a transparent image: byte for byte the same.
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "ui/qt/SvgPictures.h"
+#include "ui/qt/TickwrightResources.h"
+
+namespace tw::ui {
+namespace {
+
+QImage Painted(const QString& path, QSize pixels) {
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QSvgRenderer renderer(path);
+  QPainter painter(&image);
+  renderer.render(&painter, QRectF(QPointF(), QSizeF(pixels)));
+  return image;
+}
+
+bool SameBytes(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format()) {
+    return false;
+  }
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width()) * 4) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(SvgPicturesTest, EveryPictureIsTheSvgPaintedAtThatSize) {
+  InitTickwrightResources();
+  // The arrows at 16 and 32 pixels are the ones drawn when the program was built; the other
+  // sizes and pictures go through the image reader.
+  const struct {
+    const char* path;
+    QSize pixels;
+  } cases[] = {
+      {":/arrow-left.svg", {16, 16}},    {":/arrow-left.svg", {32, 32}},
+      {":/arrow-right.svg", {16, 16}},   {":/arrow-right.svg", {32, 32}},
+      {":/arrow-left.svg", {24, 24}},    {":/arrow-right.svg", {48, 48}},
+      {":/logo.svg", {64, 64}},          {":/logo.svg", {128, 128}},
+      {":/guide-bands.svg", {560, 332}}, {":/guide-bands.svg", {1120, 664}},
+  };
+  for (const auto& row : cases) {
+    const QString path = QString::fromLatin1(row.path);
+    const QImage picture = SvgPicture(path, row.pixels);
+    ASSERT_FALSE(picture.isNull()) << row.path << ' ' << row.pixels.width();
+    EXPECT_TRUE(SameBytes(picture, Painted(path, row.pixels)))
+        << row.path << ' ' << row.pixels.width();
+  }
+  EXPECT_EQ(SvgPictureSize(QStringLiteral(":/guide-bands.svg")), QSize(560, 332));
+  EXPECT_EQ(SvgPictureSize(QStringLiteral(":/logo.svg")), QSize(64, 64));
+}
+
+TEST(SvgPicturesTest, WhatIsNoSvgPictureGivesNoImage) {
+  InitTickwrightResources();
+  for (const char* path : {":/no-such-picture.svg", ":/guide.html"}) {
+    EXPECT_FALSE(SvgPictureSize(QString::fromLatin1(path)).isValid()) << path;
+    EXPECT_TRUE(SvgPicture(QString::fromLatin1(path), QSize(16, 16)).isNull()) << path;
+  }
+}
+
+}  // namespace
+}  // namespace tw::ui
