@@ -1,11 +1,16 @@
 #include "ui/qt/CustomWidgets.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionGroupBox>
@@ -229,6 +234,55 @@ void WrapLabel::changeEvent(QEvent* event) {
   heightsOf_.clear();
   heights_.clear();
   MeasuredLabel::changeEvent(event);
+}
+
+namespace {
+
+// QPixmap::load's way of writing a number into its cache keys: each byte in memory order, low
+// digit first.
+template <typename T>
+QString CacheKeyHex(T value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  QString text;
+  const auto* byte = reinterpret_cast<const unsigned char*>(&value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) {
+    text += QLatin1Char(kDigits[byte[i] & 0xf]);
+    text += QLatin1Char(kDigits[byte[i] >> 4]);
+  }
+  return text;
+}
+
+}  // namespace
+
+QString FrameStylePictureFile() {
+  return QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+}
+
+QString FrameStylePictureCacheKey() {
+  // The file's path, its time and size, and the kind of pixmap (0: an ordinary one).
+  const QFileInfo file(FrameStylePictureFile());
+  return QLatin1String("qt_pixmap") + file.absoluteFilePath() +
+         CacheKeyHex(uint(file.lastModified().toSecsSinceEpoch())) +
+         CacheKeyHex(quint64(file.size())) + CacheKeyHex(uint(0));
+}
+
+void PreloadFrameStylePicture() {
+  if (QApplication::style() == nullptr ||
+      QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
+      !QFileInfo::exists(FrameStylePictureFile())) {
+    return;
+  }
+  const QString key = FrameStylePictureCacheKey();
+  QPixmap picture;
+  if (QPixmapCache::find(key, &picture)) {
+    return;
+  }
+  QImageReader reader(FrameStylePictureFile(), "png");
+  reader.setAutoDetectImageFormat(false);
+  const QImage image = reader.read();
+  if (!image.isNull()) {
+    QPixmapCache::insert(key, QPixmap::fromImage(image));
+  }
 }
 
 CaptionFrame::CaptionFrame(QWidget* parent) : QGroupBox(parent) {}

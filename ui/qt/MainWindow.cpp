@@ -202,6 +202,7 @@ MainWindow::Fonts MainWindow::DesignFonts() {
 MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent)
     : QWidget(parent), form_(form), shell_(shell), fonts_(DesignFonts()) {
   setFont(fonts_.base);
+  PreloadFrameStylePicture();
 
   auto* bands = new QVBoxLayout(this);
   bands->setContentsMargins(6, 6, 6, 6);

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -333,6 +337,28 @@ TEST_F(CloserHintTest, AfterTheMessageOfAnInexactSearchTheWindowOffersTheCloserR
   EXPECT_EQ(messages.texts.size(), 1u);
   EXPECT_FALSE(line->isVisible());
   EXPECT_FALSE(apply->isVisible());
+}
+
+// The frames' picture read ahead for the Fusion style lies where the style's own load finds it,
+// and it holds the pixels that load would have read.
+TEST(FrameStylePictureTest, LiesUnderTheKeyOfQtsOwnLoadWithTheSamePixels) {
+  if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+    GTEST_SKIP() << "the frames' picture is the Fusion style's";
+  }
+  QPixmapCache::clear();
+  const QPixmap loaded(FrameStylePictureFile());
+  ASSERT_FALSE(loaded.isNull());
+  QPixmap cached;
+  ASSERT_TRUE(QPixmapCache::find(FrameStylePictureCacheKey(), &cached));
+  EXPECT_EQ(cached.cacheKey(), loaded.cacheKey());
+
+  QPixmapCache::clear();
+  PreloadFrameStylePicture();
+  const QImage found = QPixmap(FrameStylePictureFile()).toImage();
+  const QImage read = QPixmap::fromImage(QImageReader(FrameStylePictureFile()).read()).toImage();
+  ASSERT_FALSE(read.isNull());
+  EXPECT_EQ(found, read);
+  EXPECT_EQ(found.format(), read.format());
 }
 
 }  // namespace
