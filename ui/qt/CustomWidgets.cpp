@@ -320,20 +320,71 @@ QColor CaptionFrame::titleColor() const {
   return tint_ ? ShownTint(*tint_, palette()) : QColor();
 }
 
-void CaptionFrame::paintEvent(QPaintEvent* event) {
-  if (!tint_) {
-    QGroupBox::paintEvent(event);
-    return;
+QSize CaptionFrame::minimumSizeHint() const {
+  if (isCheckable()) {
+    return QGroupBox::minimumSizeHint();
   }
-  const QColor colour = titleColor();
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  const QFontMetrics metrics = fontMetrics();
+  if (widthOf_ != title()) {
+    widthOf_ = title();
+    captionWidth_ = metrics.horizontalAdvance(title()) + metrics.horizontalAdvance(u' ');
+  }
+  const QSize size = style()->sizeFromContents(QStyle::CT_GroupBox, &option,
+                                               QSize(captionWidth_, metrics.height()), this);
+  return size.expandedTo(QWidget::minimumSizeHint());
+}
+
+QRect CaptionFrame::CaptionLines() const {
+  if (linesOf_ != title() || linesSize_ != size()) {
+    linesOf_ = title();
+    linesSize_ = size();
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    const QRect caption =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    captionLines_ = QRect(0, caption.top(), width(), caption.height());
+  }
+  return captionLines_;
+}
+
+void CaptionFrame::changeEvent(QEvent* event) {
+  // Another font or style measures the caption anew.
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    widthOf_.reset();
+    linesOf_.reset();
+  }
+  QGroupBox::changeEvent(event);
+}
+
+void CaptionFrame::paintEvent(QPaintEvent* event) {
   QStylePainter painter(this);
   QStyleOptionGroupBox option;
   initStyleOption(&option);
-  // Styles differ in what they draw the caption with: some take the option's text colour,
-  // others the window text of its palette. Only the option changes, so the frame's contents
-  // keep the ordinary text colour.
-  option.textColor = colour;
-  option.palette.setColor(QPalette::WindowText, colour);
+  // Fusion draws the frame below the caption and the caption on its own. When only the frame
+  // and the contents are repainted, the caption need not be measured and laid out twice over
+  // to be drawn outside of what is repainted.
+  if (!isCheckable() && style()->name().compare(u"fusion", Qt::CaseInsensitive) == 0 &&
+      !event->region().intersects(CaptionLines())) {
+    QStyleOptionFrame frame;
+    frame.QStyleOption::operator=(option);
+    frame.features = option.features;
+    frame.lineWidth = option.lineWidth;
+    frame.midLineWidth = option.midLineWidth;
+    frame.rect =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    painter.drawPrimitive(QStyle::PE_FrameGroupBox, frame);
+    return;
+  }
+  if (tint_) {
+    const QColor colour = titleColor();
+    // Styles differ in what they draw the caption with: some take the option's text colour,
+    // others the window text of its palette. Only the option changes, so the frame's contents
+    // keep the ordinary text colour.
+    option.textColor = colour;
+    option.palette.setColor(QPalette::WindowText, colour);
+  }
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
 }
 

@@ -169,11 +169,25 @@ class CaptionFrame : public QGroupBox {
   // The colour the caption is drawn in now; invalid without a tint.
   QColor titleColor() const;
 
+  // QGroupBox's, with the caption measured once for each text: the layouts ask for it at every
+  // change of anything in the frame.
+  QSize minimumSizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The lines the caption lies on, across the whole frame.
+  QRect CaptionLines() const;
+
   std::optional<Tint> tint_;
+  // The caption whose width and lines are known; none after a change of font or style.
+  mutable std::optional<QString> widthOf_;
+  mutable int captionWidth_ = 0;
+  mutable std::optional<QString> linesOf_;
+  mutable QSize linesSize_;
+  mutable QRect captionLines_;
 };
 
 // An icon drawn from an SVG picture, sharp at every size and device pixel ratio. The picture is

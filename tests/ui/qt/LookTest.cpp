@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <string>
 #include <vector>
@@ -286,6 +288,35 @@ TEST(MeasuredLabelTest, KeepsTheSizesQtGivesForEachTextThroughChangesOfFontAndLa
     changes[i](kept);
     changes[i](plain);
     EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
+  }
+}
+
+TEST(CaptionFrameTest, AsksForTheRoomQtGivesEachCaptionThroughChangesOfFont) {
+  CaptionFrame kept;
+  QGroupBox plain;
+  for (QGroupBox* box : {static_cast<QGroupBox*>(&kept), &plain}) {
+    auto* inside = new QVBoxLayout(box);
+    inside->addWidget(new QLabel(QStringLiteral("1,234")));
+  }
+  const std::vector<std::function<void(QGroupBox&)>> changes = {
+      [](QGroupBox& b) { b.setTitle(QStringLiteral("Timer0 preload")); },
+      [](QGroupBox& b) {
+        b.setTitle(QStringLiteral("A caption far wider than what the frame holds"));
+      },
+      [](QGroupBox& b) { b.setTitle(QStringLiteral("Timer0 preload")); },
+      [](QGroupBox& b) {
+        QFont bigger = b.font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+        b.setFont(bigger);
+      },
+      [](QGroupBox& b) { b.setTitle(QString()); },
+      [](QGroupBox& b) { b.setTitle(QStringLiteral("Timer0 preload")); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    changes[i](kept);
+    changes[i](plain);
     EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
   }
 }
