@@ -1,9 +1,9 @@
 #pragma once
 
 // Widgets the stock Qt set lacks: a label that can be clicked, a word-wrapped label that
-// remembers its heights, a slider that shows a highlighted
-// range, a frame whose caption has its own colour, and an icon drawn from a picture of the
-// program's resources at any size and scale.
+// remembers its heights, a list box that measures each set of its entries once, a slider that
+// shows a highlighted range, a frame whose caption has its own colour, and an icon drawn from a
+// picture of the program's resources at any size and scale.
 
 #include <QColor>
 #include <QComboBox>
