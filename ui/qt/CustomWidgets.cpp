@@ -301,19 +301,13 @@ void CaptionFrame::setCaption(const QString& caption) {
     setTitle(caption);
     return;
   }
-  const auto captionPlace = [this] {
-    QStyleOptionGroupBox option;
-    initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-  };
-  QRect place = captionPlace();
+  // The lines of the caption shown, known from its last paint: another caption of one line
+  // lies on the same lines, a pixel or two more in case its letters reach further.
+  const QRect lines = CaptionLines().adjusted(0, -2, 0, 2);
   setAttribute(Qt::WA_UpdatesDisabled, true);
   setTitle(caption);
   setAttribute(Qt::WA_UpdatesDisabled, false);
-  place |= captionPlace();
-  // The whole width of the caption's lines: styles that run the frame's line through the
-  // caption leave a gap a little wider than its text.
-  update(0, place.top(), width(), place.height());
+  update(lines);
 }
 
 QColor CaptionFrame::titleColor() const {
