@@ -144,8 +144,8 @@ class RangeSlider : public QSlider {
 
 // The Fusion style draws every group box frame from a small picture that it loads by name. Qt's
 // image reader, asked for a picture by name, first loads every image format plugin it has to ask
-// each whether it reads that format, PNG included, before its own PNG reader: ten plugins and
-// the libraries behind them at the window's first paint. This reads the picture with Qt's PNG
+// each whether it reads that format, PNG included, before its own PNG reader: every plugin and
+// the libraries behind it at the window's first paint. This reads the picture with Qt's PNG
 // reader alone and leaves it where the style's load looks first (the pixmap cache, under the key
 // that QPixmap::load gives a file), so that the style finds it there. The same pixels either way;
 // a Qt that keys its cache otherwise simply loads the picture itself again.
