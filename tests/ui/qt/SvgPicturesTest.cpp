@@ -60,6 +60,22 @@ TEST(SvgPicturesTest, EveryPictureIsTheSvgPaintedAtThatSize) {
   EXPECT_EQ(SvgPictureSize(QStringLiteral(":/logo.svg")), QSize(64, 64));
 }
 
+// The window's first paint draws the step buttons' arrows at one and two device pixels per
+// pixel: those come from the pictures drawn at build time, read in place, with no SVG renderer.
+TEST(SvgPicturesTest, TheStepArrowsOfTheFirstPaintAreReadyMade) {
+  for (const char* path : {":/arrow-left.svg", ":/arrow-right.svg"}) {
+    for (const int size : {16, 32}) {
+      const QImage picture = SvgPicture(QString::fromLatin1(path), QSize(size, size));
+      bool ready = false;
+      for (std::size_t i = 0; i < kReadyPictureCount; ++i) {
+        ready = ready ||
+                picture.constBits() == reinterpret_cast<const uchar*>(kReadyPictures[i].pixels);
+      }
+      EXPECT_TRUE(ready) << path << ' ' << size;
+    }
+  }
+}
+
 TEST(SvgPicturesTest, WhatIsNoSvgPictureGivesNoImage) {
   InitTickwrightResources();
   for (const char* path : {":/no-such-picture.svg", ":/guide.html"}) {
