@@ -71,7 +71,8 @@ class QtWindow {
 };
 
 // Counts what the window repaints: paint events and their area in pixels. With TW_BENCH_PAINTS
-// set, each painted, moved and resized widget is printed as well (for finding out why).
+// set, each painted, moved and resized widget is printed as well, and each change of font,
+// enabled state, visibility or tool tip (for finding out why).
 class PaintCounter : public QObject {
  public:
   PaintCounter() : log_(std::getenv("TW_BENCH_PAINTS") != nullptr) {
@@ -103,6 +104,10 @@ class PaintCounter : public QObject {
                    event->type() == QEvent::UpdateRequest ? "repaint pass" : "layout request",
                    watched->metaObject()->className(), qPrintable(watched->objectName()));
     }
+    if (log_ && watched->isWidgetType() && IsRepaintingChange(event->type())) {
+      std::fprintf(stderr, "  change %d %s %s\n", static_cast<int>(event->type()),
+                   watched->metaObject()->className(), qPrintable(watched->objectName()));
+    }
     if (log_ && event->type() == QEvent::Move && watched->isWidgetType()) {
       const auto* move = static_cast<QMoveEvent*>(event);
       std::fprintf(stderr, "  move %s %s %d,%d from %d,%d\n", watched->metaObject()->className(),
@@ -122,6 +127,21 @@ class PaintCounter : public QObject {
   long pixels = 0;
 
  private:
+  static bool IsRepaintingChange(QEvent::Type type) {
+    switch (type) {
+      case QEvent::FontChange:
+      case QEvent::PaletteChange:
+      case QEvent::EnabledChange:
+      case QEvent::StyleChange:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::ToolTipChange:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   bool log_;
 };
 
