@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   fontConfiguration.Wait();
   tw::ui::MainWindow window(form, &shell);
   form.Form_Load();
-  window.show();
+  // The window goes to the display before its widgets are laid out.
+  window.ShowThenLayOut();
   // A file named on the command line opens as Ctrl+O opens it; one that is refused leaves the
   // window at its defaults, with the message that says why.
   if (!file.empty()) {

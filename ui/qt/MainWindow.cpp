@@ -996,6 +996,51 @@ void MainWindow::SizeListsByEntries() {
 void MainWindow::showEvent(QShowEvent* event) {
   setWindowTitle(ToQt(form_.Caption()));
   QWidget::showEvent(event);
+  if (!layoutHeld_) {
+    KeepBandsTogether();
+  }
+}
+
+void MainWindow::ShowThenLayOut() {
+  // Qt lays out each widget with a layout as it shows it, before the window goes to the window
+  // system; the layout of every widget of the window is held for the show. They are laid out
+  // again from the window inwards, each within the size the one around it gave its widget.
+  const auto depth = [](const QLayout* layout) {
+    int n = 0;
+    for (const QWidget* widget = layout->parentWidget(); widget != nullptr;
+         widget = widget->parentWidget()) {
+      ++n;
+    }
+    return n;
+  };
+  std::vector<QLayout*> layouts;
+  for (QLayout* layout : findChildren<QLayout*>()) {
+    const QWidget* widget = layout->parentWidget();
+    if (widget != nullptr && widget->layout() == layout && widget->window() == this &&
+        layout->isEnabled()) {
+      layouts.push_back(layout);
+    }
+  }
+  std::stable_sort(layouts.begin(), layouts.end(),
+                   [&depth](const QLayout* a, const QLayout* b) { return depth(a) < depth(b); });
+  std::vector<QPointer<QLayout>> held;
+  for (QLayout* layout : layouts) {
+    layout->setEnabled(false);
+    held.emplace_back(layout);
+  }
+  layoutHeld_ = true;
+  show();
+  layoutHeld_ = false;
+  // The window system has the window by now (Qt's show waits for it). A hidden widget is laid
+  // out when it is shown, as before.
+  for (const QPointer<QLayout>& layout : held) {
+    if (!layout.isNull()) {
+      layout->setEnabled(true);
+      if (layout->parentWidget()->isVisible()) {
+        layout->activate();
+      }
+    }
+  }
   KeepBandsTogether();
 }
 

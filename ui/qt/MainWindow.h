@@ -46,6 +46,11 @@ class MainWindow : public QWidget {
 
   frmCalculator& Form() const { return form_; }
 
+  // Shows the window as show() does, but hands it to the window system before its widgets are
+  // measured and laid out: the size is the window's own, not its widgets'. The layout follows
+  // at once, before anything is painted, so that the first paint is the same.
+  void ShowThenLayOut();
+
   // The widget that shows the control of this name; null when there is none.
   QWidget* WidgetFor(std::string_view name) const;
   template <class W>
@@ -140,6 +145,8 @@ class MainWindow : public QWidget {
   std::vector<std::pair<QPointer<QWidget>, Tint>> tinted_;
   QWidget* bandBlock_ = nullptr;
   bool bandsKept_ = false;
+  // While ShowThenLayOut shows the window with its layouts held.
+  bool layoutHeld_ = false;
   // The list boxes that do not follow their entries yet (NewCombo).
   std::vector<QPointer<QComboBox>> unsizedLists_;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -351,6 +352,57 @@ TEST_F(MainWindowTest, CoverLiesOverTheWholeWindowWhileShown) {
   EXPECT_EQ(window->childAt(window->width() / 2, window->height() / 2), cover);
   form.p1.SetVisible(false);
   EXPECT_FALSE(cover->isVisible());
+}
+
+// The program shows its window before laying it out: every widget must be where a plain show
+// puts it, by the time the show returns (before anything is painted) and after actions that move
+// widgets about.
+TEST_F(MainWindowTest, ShownBeforeItsLayoutItLaysOutAsAPlainShow) {
+  const auto layout = [](const MainWindow& shown) {
+    QStringList placed{QString("window %1x%2").arg(shown.width()).arg(shown.height())};
+    for (const QWidget* widget : shown.findChildren<QWidget*>()) {
+      // Only what is shown: Qt makes some of its hidden inner widgets when first asked for them.
+      if (!widget->isVisible()) {
+        continue;
+      }
+      const QRect at = widget->geometry();
+      placed << QString("%1 %2,%3 %4x%5 max %6")
+                    .arg(widget->objectName())
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(at.width())
+                    .arg(at.height())
+                    .arg(widget->maximumWidth());
+    }
+    for (const QLayout* each : shown.findChildren<QLayout*>()) {
+      if (!each->isEnabled()) {
+        placed << "layout held";
+      }
+    }
+    return placed;
+  };
+  RecordingMessageBox plainMessages;
+  frmCalculator plainForm(values, plainMessages, nullptr);
+  MainWindow plain(plainForm);
+  plainForm.Form_Load();
+  plain.show();
+  RecordingMessageBox heldMessages;
+  frmCalculator heldForm(values, heldMessages, nullptr);
+  MainWindow held(heldForm);
+  heldForm.Form_Load();
+  held.ShowThenLayOut();
+  EXPECT_EQ(layout(held), layout(plain));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&held));
+  EXPECT_EQ(layout(held), layout(plain));
+  EXPECT_EQ(layout(held), layout(*window));
+
+  // Timer2 shows frames and a listing of its own, and Timer0 brings the first ones back.
+  for (const char* name : {"opTmr(2)", "opTmr(0)"}) {
+    ClickIndicator(held.Widget<QRadioButton>(name));
+    ClickIndicator(plain.Widget<QRadioButton>(name));
+    QTest::qWait(20);
+    EXPECT_EQ(layout(held), layout(plain)) << name;
+  }
 }
 
 }  // namespace
