@@ -236,11 +236,17 @@ total = next(int(l.split()[1]) for l in open(sys.argv[2]) if l.startswith("summa
 print(f"{sys.argv[3]}\t{total // runs}")' "$file.json" "$file.out" "$name"
   }
   jobs_max=$(( $(nproc 2>/dev/null || echo 2) / 2 + 1 ))
+  # Waits for the counts only: the idle step's X server is a background job of this shell too,
+  # and stays up until the script ends.
+  counting=()
   for name in "${benchmarks[@]}"; do
-    while (( $(jobs -r | wc -l) >= jobs_max )); do sleep 0.2; done
+    while (( $(jobs -rp | grep -cxFf <(printf '%s\n' "${counting[@]}" 0)) >= jobs_max )); do
+      sleep 0.2
+    done
     count_action "$name" >>"$OUT/callgrind-actions.tsv" &
+    counting+=("$!")
   done
-  wait
+  wait "${counting[@]}"
   sort -o "$OUT/callgrind-actions.tsv" "$OUT/callgrind-actions.tsv"
   wc -l <"$OUT/callgrind-actions.tsv" | xargs printf 'bench: %s actions counted\n' >&2
 fi
