@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -397,11 +398,26 @@ TEST_F(MainWindowTest, ShownBeforeItsLayoutItLaysOutAsAPlainShow) {
   EXPECT_EQ(layout(held), layout(*window));
 
   // Timer2 shows frames and a listing of its own, and Timer0 brings the first ones back.
+  // Each window lays itself out at a later turn of the event loop, which a busy machine may
+  // reach for one window before the other: the two are compared once both have settled.
+  const auto differences = [&layout](const MainWindow& a, const MainWindow& b) {
+    const QStringList left = layout(a);
+    const QStringList right = layout(b);
+    QStringList differ;
+    for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+      const QString l = i < left.size() ? left[i] : QString("(none)");
+      const QString r = i < right.size() ? right[i] : QString("(none)");
+      if (l != r) {
+        differ << l + " | " + r;
+      }
+    }
+    return differ;
+  };
   for (const char* name : {"opTmr(2)", "opTmr(0)"}) {
     ClickIndicator(held.Widget<QRadioButton>(name));
     ClickIndicator(plain.Widget<QRadioButton>(name));
-    QTest::qWait(20);
-    EXPECT_EQ(layout(held), layout(plain)) << name;
+    const bool settled = QTest::qWaitFor([&] { return differences(held, plain).isEmpty(); }, 2000);
+    EXPECT_TRUE(settled) << name << ":\n" << differences(held, plain).join("\n").toStdString();
   }
 }
 
