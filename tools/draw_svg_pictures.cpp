@@ -40,19 +40,19 @@ int main(int argc, char** argv) {
   std::string entries;
   int count = 0;
   for (int a = 2; a < argc; ++a) {
-    const QString spec = QString::fromLocal8Bit(argv[a]);
-    const qsizetype equals = spec.indexOf(QLatin1Char('='));
-    const qsizetype colon = spec.lastIndexOf(QLatin1Char(':'));
+    const QString picture = QString::fromLocal8Bit(argv[a]);
+    const qsizetype equals = picture.indexOf(QLatin1Char('='));
+    const qsizetype colon = picture.lastIndexOf(QLatin1Char(':'));
     if (equals <= 0 || colon <= equals + 1) {
-      return Fail(QStringLiteral("not RESOURCE=FILE:SIZE[,SIZE...]: ") + spec);
+      return Fail(QStringLiteral("not RESOURCE=FILE:SIZE[,SIZE...]: ") + picture);
     }
-    const QString resource = spec.left(equals);
-    const QString file = spec.mid(equals + 1, colon - equals - 1);
+    const QString resource = picture.left(equals);
+    const QString file = picture.mid(equals + 1, colon - equals - 1);
     QSvgRenderer renderer(file);
     if (!renderer.isValid()) {
       return Fail(QStringLiteral("cannot read the SVG picture ") + file);
     }
-    for (const QString& sizeText : spec.mid(colon + 1).split(QLatin1Char(','))) {
+    for (const QString& sizeText : picture.mid(colon + 1).split(QLatin1Char(','))) {
       bool ok = false;
       const int size = sizeText.toInt(&ok);
       if (!ok || size <= 0 || size > 1024) {
