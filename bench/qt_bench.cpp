@@ -249,11 +249,38 @@ void BM_QtUserAction(benchmark::State& state, const UserAction* model, const Wid
 }
 
 // The same actions on the model behind the window, untimed settling: what the binding adds to
-// the handling without the repaint.
-void BM_QtModelAction(benchmark::State& state, const UserAction* model) {
+// the handling without the repaint. Each run is followed by the same action from its widget,
+// timed as the updated part of BM_QtUserAction: the two alternate run by run, so the ratio of
+// their times (the counter widget_us) is taken at the same moments of a shared machine.
+void BM_QtModelAction(benchmark::State& state, const UserAction* model,
+                      const WidgetAction* widget) {
   QtWindow window;
   Window w = window.Model();
-  TimeUserAction(state, w, *model, [] { QtWindow::Settle(); });
+  model->prepare(w);
+  model->undo(w);
+  QtWindow::Settle();
+  model->act(w);
+  QtWindow::Settle();
+  Require(model->done(w), model->name);
+  model->undo(w);
+  QtWindow::Settle();
+  double widgetSeconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    RunTimedAction(*model, w);
+    auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    model->undo(w);
+    QtWindow::Settle();
+    start = std::chrono::steady_clock::now();
+    RunTimedWidgetAction(window, *widget, Until::WidgetsUpdated);
+    end = std::chrono::steady_clock::now();
+    widgetSeconds += std::chrono::duration<double>(end - start).count();
+    model->undo(w);
+    QtWindow::Settle();
+  }
+  state.counters["widget_us"] =
+      benchmark::Counter(widgetSeconds * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // Building the window, loading the form and showing it up to the first paint, in the process.
@@ -283,7 +310,7 @@ void RegisterActions() {
   }
   for (const UserAction& action : UserActions()) {
     benchmark::RegisterBenchmark(("BM_QtModelAction/" + std::string(action.name)).c_str(),
-                                 BM_QtModelAction, &action)
+                                 BM_QtModelAction, &action, WidgetActionFor(action.name))
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }

@@ -47,7 +47,7 @@ def medians(path):
             continue
         name = re.sub(r"/manual_time$", "", bench["run_name"])
         entry = {"us": bench["real_time"] * scale[bench["time_unit"]]}
-        for counter in ("paints", "kpx"):
+        for counter in ("paints", "kpx", "widget_us"):
             if counter in bench:
                 entry[counter] = bench[counter]
         result[name] = entry
@@ -114,10 +114,13 @@ def qt_table(qt, model, out):
           "lays out and repaints the window. The reference is the same action on the bare model in "
           "the same run (model column, from the model benchmark).\n", file=out)
     print("*on the model*: the same action started on the control model behind the window, not on a "
-          "widget, until the widgets are updated; its ratio is to *updated*.\n", file=out)
+          "widget, until the widgets are updated; *alternated*: the same action from its widget, "
+          "timed as *updated*, in the same benchmark, run after run in turn with the one on the "
+          "model, so that both are timed at the same moments; the ratio is the one on the model to "
+          "*alternated*.\n", file=out)
     print("| action | model | updated | updated / model | repainted | widgets repainted | area (kpx) "
-          "| on the model | on the model / updated |", file=out)
-    print("| --- | --- | --- | --- | --- | --- | --- | --- | --- |", file=out)
+          "| on the model | alternated | on the model / alternated |", file=out)
+    print("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |", file=out)
     slowest = (0.0, "")
     slowest_repaint = (0.0, "")
     over = 0
@@ -131,8 +134,13 @@ def qt_table(qt, model, out):
         repainted = qt.get(f"BM_QtUserAction/{action}/repainted", {})
         bare = model.get(f"BM_UserAction/{action}", {}).get("us")
         ratio = f"{updated / bare:.0f}" if bare else "–"
-        started = qt.get(f"BM_QtModelAction/{action}", {}).get("us")
-        from_model = f"{us(started)} | {started / updated:.2f}" if started else "– | –"
+        from_model = qt.get(f"BM_QtModelAction/{action}", {})
+        started = from_model.get("us")
+        alternated = from_model.get("widget_us")
+        if started and alternated:
+            from_model = f"{us(started)} | {us(alternated)} | {started / alternated:.2f}"
+        else:
+            from_model = "– | – | –"
         print(f"| {action} | {us(bare) if bare else '–'} | {us(updated)} | {ratio} | "
               f"{us(repainted['us']) if repainted else '–'} | {repainted.get('paints', 0):.0f} | "
               f"{repainted.get('kpx', 0):.0f} | {from_model} |", file=out)
@@ -141,12 +149,13 @@ def qt_table(qt, model, out):
             count += 1
             over += repainted["us"] >= QT_REPAINT_BUDGET_US
             slowest_repaint = max(slowest_repaint, (repainted["us"], action))
-        if action.startswith("ResetValues") and started:
+        if action.startswith("ResetValues") and started and alternated:
             target(f"\"Reset values\" started on the model behind the window "
-                   f"(`BM_QtModelAction/{action}`), against the same from its button",
-                   f"{us(started)} against {us(updated)}: {started / updated:.2f}",
+                   f"(`BM_QtModelAction/{action}`), against the same from its button, the two "
+                   f"in turn in one benchmark",
+                   f"{us(started)} against {us(alternated)}: {started / alternated:.2f}",
                    f"≤ {QT_MODEL_START_RATIO_BUDGET:.2f}",
-                   started / updated <= QT_MODEL_START_RATIO_BUDGET)
+                   started / alternated <= QT_MODEL_START_RATIO_BUDGET)
     if slowest[1]:
         target("slowest action through the Qt window until the widgets are updated",
                f"{us(slowest[0])} ({slowest[1]})", f"< {QT_ACTION_BUDGET_US} µs",
