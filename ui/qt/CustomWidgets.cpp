@@ -18,6 +18,7 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "ui/qt/GroupFrame.h"
 #include "ui/qt/SvgPictures.h"
 
 namespace tw::ui {
@@ -356,11 +357,13 @@ void CaptionFrame::paintEvent(QPaintEvent* event) {
   QStylePainter painter(this);
   QStyleOptionGroupBox option;
   initStyleOption(&option);
-  // Fusion draws the frame below the caption and the caption on its own. When only the frame
-  // and the contents are repainted, the caption need not be measured and laid out twice over
-  // to be drawn outside of what is repainted.
-  if (!isCheckable() && style()->name().compare(u"fusion", Qt::CaseInsensitive) == 0 &&
-      !event->region().intersects(CaptionLines())) {
+  // Fusion draws the frame below the caption and the caption on its own: the frame is drawn here
+  // (DrawGroupBoxFrame), and the style draws the caption alone. When only the frame and the
+  // contents are repainted, the caption need not be measured and laid out twice over to be drawn
+  // outside of what is repainted.
+  const bool fusion =
+      !isCheckable() && style()->name().compare(u"fusion", Qt::CaseInsensitive) == 0;
+  if (fusion) {
     QStyleOptionFrame frame;
     frame.QStyleOption::operator=(option);
     frame.features = option.features;
@@ -368,8 +371,11 @@ void CaptionFrame::paintEvent(QPaintEvent* event) {
     frame.midLineWidth = option.midLineWidth;
     frame.rect =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
-    painter.drawPrimitive(QStyle::PE_FrameGroupBox, frame);
-    return;
+    DrawGroupBoxFrame(painter, frame, *this);
+    if (!event->region().intersects(CaptionLines())) {
+      return;
+    }
+    option.subControls &= ~QStyle::SC_GroupBoxFrame;
   }
   if (tint_) {
     const QColor colour = titleColor();

@@ -1,0 +1,190 @@
+#include "ui/qt/GroupFrame.h"
+
+#include <QColor>
+#include <QGroupBox>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QRgba64>
+#include <QStyle>
+#include <QTransform>
+#include <array>
+#include <optional>
+
+#include "ui/qt/CustomWidgets.h"
+
+namespace tw::ui {
+
+namespace {
+
+// Fusion's rim of the picture and its gap above a frame without a caption.
+constexpr int kRim = 6;
+constexpr int kGapAbove = 3;
+
+// The one colour of the picture's inside, premultiplied as the picture holds it, when the inside
+// is one colour and a fill with it gives the same premultiplied colour again; none otherwise.
+// Worked out once for each picture.
+std::optional<QColor> InsideColour(const QPixmap& picture) {
+  struct Known {
+    qint64 picture = 0;
+    std::optional<QColor> colour;
+  };
+  static Known known;
+  if (known.picture == picture.cacheKey()) {
+    return known.colour;
+  }
+  known = {picture.cacheKey(), std::nullopt};
+  const QImage image = picture.toImage();
+  const QRect inside = image.rect().adjusted(kRim, kRim, -kRim, -kRim);
+  if (image.format() != QImage::Format_ARGB32_Premultiplied || inside.isEmpty()) {
+    return known.colour;
+  }
+  const QRgb first =
+      reinterpret_cast<const QRgb*>(image.constScanLine(inside.top()))[inside.left()];
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (line[x] != first) {
+        return known.colour;
+      }
+    }
+  }
+  // A fill premultiplies its colour at 16 bits a channel and takes the 8 bits of that.
+  const QColor colour = QColor::fromRgba(qUnpremultiply(first));
+  if (colour.rgba64().premultiplied().toArgb32() == first) {
+    known.colour = colour;
+  }
+  return known.colour;
+}
+
+// The picture Fusion draws the frame from, where the style itself finds it; none when it is not
+// there, and the style then loads it itself.
+std::optional<QPixmap> FramePicture() {
+  QPixmap picture;
+  if (!QPixmapCache::find(FrameStylePictureCacheKey(), &picture) || picture.isNull() ||
+      picture.devicePixelRatio() != 1) {
+    return std::nullopt;
+  }
+  return picture;
+}
+
+// Draws the frame as qDrawBorderPixmap draws the picture stretched into `target` with the same
+// margins at both ends: the corners and the edges from the picture, in the same order and at the
+// same places, then the inside filled. False, and nothing drawn, when the painter would not draw
+// the picture's inside as that fill.
+bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& picture) {
+  if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.opacity() != 1.0 || !painter.testRenderHint(QPainter::SmoothPixmapTransform)) {
+    return false;
+  }
+  const QTransform::TransformationType transform = painter.combinedTransform().type();
+  const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+  // The picture is drawn without antialiasing under any transform, and with it under none.
+  if (transform > QTransform::TxScale || (antialiased && transform == QTransform::TxNone)) {
+    return false;
+  }
+  const std::optional<QColor> inside = InsideColour(picture);
+  if (!inside) {
+    return false;
+  }
+
+  const QRect source = picture.rect();
+  const int sourceLeft = source.left() + kRim;
+  const int sourceTop = source.top() + kRim;
+  const int sourceRight = source.right() - kRim + 1;
+  const int sourceBottom = source.bottom() - kRim + 1;
+  const int sourceWidth = sourceRight - sourceLeft;
+  const int sourceHeight = sourceBottom - sourceTop;
+  const int targetLeft = target.left() + kRim;
+  const int targetTop = target.top() + kRim;
+  const int targetRight = target.right() - kRim + 1;
+  const int targetBottom = target.bottom() - kRim + 1;
+  const int targetWidth = targetRight - targetLeft;
+  const int targetHeight = targetBottom - targetTop;
+  // The columns' and rows' edges.
+  const std::array<qreal, 4> xs{qreal(target.left()), qreal(targetLeft), qreal(targetRight),
+                                qreal(target.left() + target.width())};
+  const std::array<qreal, 4> ys{qreal(target.top()), qreal(targetTop), qreal(targetBottom),
+                                qreal(target.top() + target.height())};
+  const qreal dx = targetWidth;
+  const qreal dy = targetHeight;
+
+  std::array<QPainter::PixmapFragment, 8> pieces{};
+  int count = 0;
+  const auto add = [&](int column, int row, qreal left, qreal top, qreal width, qreal height,
+                       qreal scaleX, qreal scaleY) {
+    QPainter::PixmapFragment& piece = pieces[count++];
+    piece.x = 0.5 * (xs[column + 1] + xs[column]);
+    piece.y = 0.5 * (ys[row + 1] + ys[row]);
+    piece.sourceLeft = left;
+    piece.sourceTop = top;
+    piece.width = width;
+    piece.height = height;
+    piece.scaleX = scaleX;
+    piece.scaleY = scaleY;
+    piece.rotation = 0;
+    piece.opacity = 1;
+  };
+  const qreal rim = kRim;
+  const qreal leftScale = (xs[1] - xs[0]) / rim;
+  const qreal rightScale = (xs[3] - xs[2]) / rim;
+  const qreal topScale = (ys[1] - ys[0]) / rim;
+  const qreal bottomScale = (ys[3] - ys[2]) / rim;
+  add(0, 0, source.left(), source.top(), rim, rim, leftScale, topScale);
+  add(2, 0, sourceRight, source.top(), rim, rim, rightScale, topScale);
+  add(0, 2, source.left(), sourceBottom, rim, rim, leftScale, bottomScale);
+  add(2, 2, sourceRight, sourceBottom, rim, rim, rightScale, bottomScale);
+  if (targetWidth > 0 && sourceWidth > 0) {
+    add(1, 0, sourceLeft, source.top(), sourceWidth, rim, dx / sourceWidth, topScale);
+    add(1, 2, sourceLeft, sourceBottom, sourceWidth, rim, dx / sourceWidth, bottomScale);
+  }
+  if (targetHeight > 0 && sourceHeight > 0) {
+    add(0, 1, source.left(), sourceTop, rim, sourceHeight, leftScale, dy / sourceHeight);
+    add(2, 1, sourceRight, sourceTop, rim, sourceHeight, rightScale, dy / sourceHeight);
+  }
+
+  if (antialiased) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
+  painter.drawPixmapFragments(pieces.data(), count, picture);
+  if (targetWidth > 0 && targetHeight > 0 && sourceWidth > 0 && sourceHeight > 0) {
+    // Where the picture's inside would go: about its centre, as wide as its scale makes it.
+    const qreal width = dx / sourceWidth * sourceWidth;
+    const qreal height = dy / sourceHeight * sourceHeight;
+    const QTransform world = painter.worldTransform();
+    painter.translate(0.5 * (xs[2] + xs[1]), 0.5 * (ys[2] + ys[1]));
+    painter.fillRect(QRectF(-0.5 * width, -0.5 * height, width, height), *inside);
+    painter.setWorldTransform(world);
+  }
+  if (antialiased) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DrawGroupBoxFrame(QPainter& painter, const QStyleOptionFrame& frame, const QWidget& box) {
+  QStyle* style = box.style();
+  if (style->name().compare(u"fusion", Qt::CaseInsensitive) == 0) {
+    if (const std::optional<QPixmap> picture = FramePicture()) {
+      // Fusion's frame lies below the caption's line, or a small gap below the top without one.
+      const auto* group = qobject_cast<const QGroupBox*>(&box);
+      const int top = group != nullptr && !group->isCheckable() && group->title().isEmpty()
+                          ? kGapAbove
+                          : qMax(style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight),
+                                 frame.fontMetrics.height()) +
+                                kGapAbove;
+      if (DrawFusionFrame(painter, frame.rect.adjusted(0, top, 0, 0), *picture)) {
+        return true;
+      }
+    }
+  }
+  style->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, &box);
+  return false;
+}
+
+}  // namespace tw::ui
