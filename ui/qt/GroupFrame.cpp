@@ -62,9 +62,10 @@ std::optional<QColor> InsideColour(const QPixmap& picture) {
 // The picture Fusion draws the frame from, where the style itself finds it; none when it is not
 // there, and the style then loads it itself.
 std::optional<QPixmap> FramePicture() {
+  // The picture is built into Qt: its path, time and size, and so its key, stay as they are.
+  static const QString key = FrameStylePictureCacheKey();
   QPixmap picture;
-  if (!QPixmapCache::find(FrameStylePictureCacheKey(), &picture) || picture.isNull() ||
-      picture.devicePixelRatio() != 1) {
+  if (!QPixmapCache::find(key, &picture) || picture.isNull() || picture.devicePixelRatio() != 1) {
     return std::nullopt;
   }
   return picture;
