@@ -32,6 +32,7 @@
 #include "ui/qt/Accessibility.h"
 #include "ui/qt/CustomWidgets.h"
 #include "ui/qt/LinkBox.h"
+#include "ui/qt/ScrollBarPicture.h"
 #include "ui/qt/TickwrightResources.h"
 #include "ui/qt/modHyperlink.h"
 
@@ -707,6 +708,7 @@ QLayout* MainWindow::ListingBand() {
     listing->setObjectName(ToQt(form_.txtTimer[i].Name()));
     listing->setFont(fonts_.listing);
     binding_.Bind(form_.txtTimer[i], *listing);
+    PaintScrollBarsFromPictures(*listing);
     // The box's own menu, and the listing saved with the line ends the user chooses.
     listing->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listing, &QWidget::customContextMenuRequested, this, [this, listing, i](QPoint at) {
