@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -194,6 +195,12 @@ const WidgetAction* WidgetActionFor(std::string_view name) {
   return nullptr;
 }
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // What a timed run of an action on the widgets takes in.
 enum class Until {
   // The action, the form's handling, every widget following its control, and the listing in
@@ -229,18 +236,25 @@ void BM_QtUserAction(benchmark::State& state, const UserAction* model, const Wid
   Require(model->done(w), model->name);
   long paints = 0;
   long pixels = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     model->undo(w);
     QtWindow::Settle();
     PaintCounter counter;
+    const double cpuStart = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     RunTimedWidgetAction(window, *widget, until);
     const auto end = std::chrono::steady_clock::now();
+    cpuSeconds += ThreadCpuSeconds() - cpuStart;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     QtWindow::Settle();
     paints += counter.paints;
     pixels += counter.pixels;
   }
+  // The CPU time of the window's thread in the timed part: below the time, the thread waited
+  // (for the raster engine's fills on Qt's thread pool, in a repaint).
+  state.counters["thread_cpu_us"] =
+      benchmark::Counter(cpuSeconds * 1e6, benchmark::Counter::kAvgIterations);
   // Per action: the widgets repainted and the area they painted, in thousands of pixels.
   state.counters["paints"] =
       benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
