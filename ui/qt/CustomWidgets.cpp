@@ -371,7 +371,7 @@ void CaptionFrame::paintEvent(QPaintEvent* event) {
     frame.midLineWidth = option.midLineWidth;
     frame.rect =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
-    DrawGroupBoxFrame(painter, frame, *this);
+    DrawGroupBoxFrame(painter, frame, *this, event->region());
     if (!event->region().intersects(CaptionLines())) {
       return;
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRegion>
 #include <QRgba64>
 #include <QStyle>
 #include <QTransform>
@@ -75,7 +76,8 @@ std::optional<QPixmap> FramePicture() {
 // margins at both ends: the corners and the edges from the picture, in the same order and at the
 // same places, then the inside filled. False, and nothing drawn, when the painter would not draw
 // the picture's inside as that fill.
-bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& picture) {
+bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& picture,
+                     const QRegion& painted) {
   if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster ||
       painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
       painter.opacity() != 1.0 || !painter.testRenderHint(QPainter::SmoothPixmapTransform)) {
@@ -147,16 +149,36 @@ bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& pict
     add(2, 1, sourceRight, sourceTop, rim, sourceHeight, rightScale, dy / sourceHeight);
   }
 
+  // A piece wholly outside what is painted leaves no pixel: a pixel more on each side of where
+  // it lies takes in the rounding of its edges at any scale.
+  const auto shows = [&](qreal x, qreal y, qreal width, qreal height) {
+    return painted.intersects(QRectF(x - 0.5 * width, y - 0.5 * height, width, height)
+                                  .normalized()
+                                  .toAlignedRect()
+                                  .adjusted(-1, -1, 1, 1));
+  };
+  int shown = 0;
+  for (int i = 0; i < count; ++i) {
+    const QPainter::PixmapFragment& piece = pieces[i];
+    if (shows(piece.x, piece.y, piece.scaleX * piece.width, piece.scaleY * piece.height)) {
+      pieces[shown++] = piece;
+    }
+  }
+
   if (antialiased) {
     painter.setRenderHint(QPainter::Antialiasing, false);
   }
-  painter.drawPixmapFragments(pieces.data(), count, picture);
-  if (targetWidth > 0 && targetHeight > 0 && sourceWidth > 0 && sourceHeight > 0) {
-    // Where the picture's inside would go: about its centre, as wide as its scale makes it.
-    const qreal width = dx / sourceWidth * sourceWidth;
-    const qreal height = dy / sourceHeight * sourceHeight;
+  if (shown > 0) {
+    painter.drawPixmapFragments(pieces.data(), shown, picture);
+  }
+  // Where the picture's inside would go: about its centre, as wide as its scale makes it.
+  const QPointF centre(0.5 * (xs[2] + xs[1]), 0.5 * (ys[2] + ys[1]));
+  const qreal width = sourceWidth > 0 ? dx / sourceWidth * sourceWidth : 0;
+  const qreal height = sourceHeight > 0 ? dy / sourceHeight * sourceHeight : 0;
+  if (targetWidth > 0 && targetHeight > 0 && sourceWidth > 0 && sourceHeight > 0 &&
+      shows(centre.x(), centre.y(), width, height)) {
     const QTransform world = painter.worldTransform();
-    painter.translate(0.5 * (xs[2] + xs[1]), 0.5 * (ys[2] + ys[1]));
+    painter.translate(centre);
     painter.fillRect(QRectF(-0.5 * width, -0.5 * height, width, height), *inside);
     painter.setWorldTransform(world);
   }
@@ -168,7 +190,8 @@ bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& pict
 
 }  // namespace
 
-bool DrawGroupBoxFrame(QPainter& painter, const QStyleOptionFrame& frame, const QWidget& box) {
+bool DrawGroupBoxFrame(QPainter& painter, const QStyleOptionFrame& frame, const QWidget& box,
+                       const QRegion& painted) {
   QStyle* style = box.style();
   if (style->name().compare(u"fusion", Qt::CaseInsensitive) == 0) {
     if (const std::optional<QPixmap> picture = FramePicture()) {
@@ -179,7 +202,7 @@ bool DrawGroupBoxFrame(QPainter& painter, const QStyleOptionFrame& frame, const 
                           : qMax(style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight),
                                  frame.fontMetrics.height()) +
                                 kGapAbove;
-      if (DrawFusionFrame(painter, frame.rect.adjusted(0, top, 0, 0), *picture)) {
+      if (DrawFusionFrame(painter, frame.rect.adjusted(0, top, 0, 0), *picture, painted)) {
         return true;
       }
     }

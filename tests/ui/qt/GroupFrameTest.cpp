@@ -112,7 +112,8 @@ TEST(GroupFrameTest, DrawsEachFrameAsTheStyleDoesAtEverySizeScaleAndCut) {
           });
           bool here = false;
           const QImage own = Paint(how, size, [&](QPainter& painter) {
-            here = DrawGroupBoxFrame(painter, frame, *box);
+            here = DrawGroupBoxFrame(painter, frame, *box,
+                                     how.clip.value_or(QRegion(-20, -20, 400, 400)));
           });
           ASSERT_EQ(own.format(), style.format());
           EXPECT_TRUE(own == style);
