@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/qt/DesignColours.h"
+#include "ui/qt/TextLabel.h"
 
 namespace tw::ui {
 
@@ -39,11 +40,11 @@ class ClickLabel : public QLabel {
 // A label that keeps the sizes it measured for its last few texts. Qt measures a label's text
 // again at every change of it, a word-wrapped one several times over, and the values and notes
 // of the window go back and forth between a few texts as the timers change.
-class MeasuredLabel : public QLabel {
+class MeasuredLabel : public TextLabel {
   Q_OBJECT
 
  public:
-  explicit MeasuredLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+  explicit MeasuredLabel(QWidget* parent = nullptr) : TextLabel(parent) {}
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -817,7 +817,8 @@ QPushButton* MainWindow::NewButton(CommandButton& model, const QFont& font) {
 }
 
 QLabel* MainWindow::NewCaption(const char* text) {
-  auto* label = new QLabel(QString::fromUtf8(text));
+  auto* label = new TextLabel;
+  label->setText(QString::fromUtf8(text));
   label->setTextFormat(Qt::PlainText);
   return label;
 }
