@@ -203,7 +203,7 @@ void MeasuredLabel::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     measured_.clear();
   }
-  TextLabel::changeEvent(event);
+  QLabel::changeEvent(event);
 }
 
 WrapLabel::WrapLabel(QWidget* parent) : MeasuredLabel(parent) {

@@ -17,7 +17,8 @@ namespace tw::ui {
 
 namespace {
 
-// The few texts a label goes back and forth between as the timers change.
+// A label's last few texts, fonts and sizes: the values go back and forth between a few texts as
+// the timers change, and some between a bold and a plain weight.
 constexpr std::size_t kLayoutsKept = 4;
 
 // The Fusion style draws an item's text in the role's brush with no etching or dithering of a
@@ -235,15 +236,6 @@ void TextLabel::paintEvent(QPaintEvent* event) {
   painter.setPen(QPen(option.palette.brush(foregroundRole()), saved.widthF()));
   text_.Draw(painter, TextArea(), TextFlags(), text());
   painter.setPen(saved);
-}
-
-void TextLabel::changeEvent(QEvent* event) {
-  // A new style or palette draws with the same layouts; a new font lays out anew anyway. Only
-  // the memory is let go here.
-  if (event->type() == QEvent::FontChange) {
-    text_.Clear();
-  }
-  QLabel::changeEvent(event);
 }
 
 }  // namespace tw::ui

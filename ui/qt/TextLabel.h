@@ -31,8 +31,6 @@ class KeptText {
   static bool Drawn(const QString& text, const QFont& font, int flags);
   // Draws the text in the painter's font and pen.
   void Draw(QPainter& painter, const QRect& rect, int flags, const QString& text);
-  // Lets the kept layouts go.
-  void Clear() { laid_.clear(); }
 
  private:
   // A text laid out as the painter would lay it out to draw it in a rectangle of that size.
@@ -68,7 +66,6 @@ class TextLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   // The rectangle and flags QLabel draws its text with.
