@@ -11,7 +11,9 @@
 #include <QRgba64>
 #include <QStyle>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "ui/qt/CustomWidgets.h"
@@ -23,6 +25,8 @@ namespace {
 // Fusion's rim of the picture and its gap above a frame without a caption.
 constexpr int kRim = 6;
 constexpr int kGapAbove = 3;
+// The most lines of the device one fill of the frame's inside covers.
+constexpr qreal kFillBand = 32;
 
 // The one colour of the picture's inside, premultiplied as the picture holds it, when the inside
 // is one colour and a fill with it gives the same premultiplied colour again; none otherwise.
@@ -165,11 +169,40 @@ bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& pict
     }
   }
 
+  // The sides are as tall as the frame, and a draw of 96 lines or more goes to Qt's thread pool
+  // (see the inside below). Each column of a side's picture is one colour from top to bottom, so
+  // the side drawn in bands, each the picture's height or less, gives the same pixels, as long as
+  // the bands' edges fall on whole lines of the device: at a whole-number scale.
+  const QTransform device = painter.combinedTransform();
+  const qreal deviceTop = device.map(QPointF(0, ys[1])).y();
+  const qreal deviceBottom = device.map(QPointF(0, ys[2])).y();
+  const bool banded = sourceHeight > 0 && device.m22() == std::floor(device.m22()) &&
+                      deviceTop == std::floor(deviceTop) &&
+                      deviceBottom == std::floor(deviceBottom) &&
+                      (deviceBottom - deviceTop) >= kFillBand;
+  QVarLengthArray<QPainter::PixmapFragment, 32> drawn;
+  for (int i = 0; i < shown; ++i) {
+    const QPainter::PixmapFragment& piece = pieces[i];
+    const bool side = piece.sourceTop == sourceTop && piece.height == sourceHeight;
+    if (!banded || !side) {
+      drawn.append(piece);
+      continue;
+    }
+    const qreal band = sourceHeight;
+    for (qreal top = ys[1]; top < ys[2]; top += band) {
+      const qreal height = qMin(band, ys[2] - top);
+      QPainter::PixmapFragment part = piece;
+      part.y = top + 0.5 * height;
+      part.height = height / piece.scaleY;
+      drawn.append(part);
+    }
+  }
+
   if (antialiased) {
     painter.setRenderHint(QPainter::Antialiasing, false);
   }
-  if (shown > 0) {
-    painter.drawPixmapFragments(pieces.data(), shown, picture);
+  if (!drawn.isEmpty()) {
+    painter.drawPixmapFragments(drawn.constData(), static_cast<int>(drawn.size()), picture);
   }
   // Where the picture's inside would go: about its centre, as wide as its scale makes it.
   const QPointF centre(0.5 * (xs[2] + xs[1]), 0.5 * (ys[2] + ys[1]));
@@ -179,7 +212,32 @@ bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& pict
       shows(centre.x(), centre.y(), width, height)) {
     const QTransform world = painter.worldTransform();
     painter.translate(centre);
-    painter.fillRect(QRectF(-0.5 * width, -0.5 * height, width, height), *inside);
+    // Qt's raster engine hands a fill of 96 lines or more to its thread pool and waits for it,
+    // which costs more than the fill; bands of at most 32 lines of the device stay on this
+    // thread. Each pixel is blended alone, so the bands give the same pixels as one fill. A line
+    // counts once for each part of the painted region it crosses: where logical pixels are whole
+    // pixels of the device, each part of the region is filled on its own.
+    const qreal band = qMax(1.0, std::floor(kFillBand / painter.device()->devicePixelRatio()));
+    const auto fill = [&](qreal left, qreal top, qreal right, qreal bottom) {
+      for (; top < bottom; top += band) {
+        painter.fillRect(QRectF(left, top, right - left, qMin(band, bottom - top)), *inside);
+      }
+    };
+    const auto whole = [](qreal value) { return value == std::floor(value); };
+    if (whole(device.m11()) && whole(device.m22()) && whole(device.dx()) && whole(device.dy())) {
+      for (const QRect& rect : painted) {
+        const QRectF part = QRectF(rect).translated(-centre);
+        const qreal left = qMax(part.left(), -0.5 * width);
+        const qreal right = qMin(part.right(), 0.5 * width);
+        const qreal top = qMax(part.top(), -0.5 * height);
+        const qreal bottom = qMin(part.bottom(), 0.5 * height);
+        if (left < right && top < bottom) {
+          fill(left, top, right, bottom);
+        }
+      }
+    } else {
+      fill(-0.5 * width, -0.5 * height, 0.5 * width, 0.5 * height);
+    }
     painter.setWorldTransform(world);
   }
   if (antialiased) {
