@@ -31,6 +31,7 @@
 
 #include "ui/qt/Accessibility.h"
 #include "ui/qt/CustomWidgets.h"
+#include "ui/qt/KeptButtons.h"
 #include "ui/qt/LinkBox.h"
 #include "ui/qt/ScrollBarPicture.h"
 #include "ui/qt/TickwrightResources.h"
@@ -773,7 +774,7 @@ QLineEdit* MainWindow::NewBox(TextBox& model, const QFont& font, std::string_vie
 }
 
 QRadioButton* MainWindow::NewOption(OptionButton& model) {
-  auto* button = new QRadioButton;
+  auto* button = new KeptRadioButton;
   button->setObjectName(ToQt(model.Name()));
   button->setFont(fonts_.base);
   binding_.Bind(model, *button);
@@ -781,7 +782,7 @@ QRadioButton* MainWindow::NewOption(OptionButton& model) {
 }
 
 QCheckBox* MainWindow::NewCheck(CheckBox& model, const QFont& font) {
-  auto* box = new QCheckBox;
+  auto* box = new KeptCheckBox;
   box->setObjectName(ToQt(model.Name()));
   box->setFont(font);
   binding_.Bind(model, *box);

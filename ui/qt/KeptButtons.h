@@ -1,0 +1,112 @@
+#pragma once
+
+// Radio buttons and check boxes that repaint from a picture they keep. Fusion draws a radio
+// button's round indicator with antialiased paths and lays its label out anew at every paint,
+// and a change of the window's layout repaints many buttons that look exactly as before (a
+// bold preset moving back shifts every frame right of it by a pixel, and back).
+//
+// A button keeps the pixels of its last two paints: what lay under it on the paint device
+// before it was drawn, and what it left there. Painting blends each pixel of the device with
+// the button's drawing alone, so when the look is the same (everything the style is given, the
+// painter's set-up and the place on the device) and the pixels under the button are the same
+// as under a kept picture, the pixels Qt would leave are the kept ones, and they are copied
+// over. Anything else is painted as Qt paints it and kept: a device that is not a raster image,
+// a painter that is scaled unevenly, moved by part of a pixel or inherits a clip, an opacity or
+// another composition, and a style sheet.
+
+#include <QCheckBox>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QRadioButton>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <array>
+
+namespace tw::ui {
+
+class ButtonPictures {
+ public:
+  // Paints `button` as its style draws `element` with `option`, from a kept picture when one
+  // of exactly this look over exactly these pixels is kept.
+  void Paint(QWidget& button, const QStyleOptionButton& option, QStyle::ControlElement element);
+
+  // How many paints were copied from a kept picture, and how many drawn.
+  int Copied() const { return copied_; }
+  int Drawn() const { return drawn_; }
+
+ private:
+  // Everything the pixels of a paint depend on besides the pixels under it.
+  struct Look {
+    QStyle::ControlElement element{};
+    QStyle::State state;
+    QStyleOptionButton::ButtonFeatures features;
+    QString text;
+    qint64 icon = 0;
+    QSize iconSize;
+    QRect rect;
+    qint64 palette = 0;
+    QPalette::ColorGroup group{};
+    Qt::LayoutDirection direction{};
+    QFont font;
+    int dpi = 0;
+    int mnemonics = 0;
+    const QStyle* style = nullptr;
+    QPainter::RenderHints hints;
+    qreal scale = 0;
+    QRect area;  // on the device, in its pixels
+    QImage::Format format{};
+
+    bool operator==(const Look& other) const;
+  };
+  struct Kept {
+    Look look;
+    QImage under;     // the device's pixels of `look.area` before the button was drawn
+    QImage picture;   // and after
+    QRegion painted;  // where `under` and `picture` hold them
+  };
+
+  static bool SameUnder(const QImage& device, const Kept& kept, const QRegion& region);
+  // Copies the pixels of `region` (device pixels) from `from`, whose first pixel lies at
+  // `fromOrigin`, to the rows at `to`, whose first pixel lies at `toOrigin`.
+  static void CopyRows(const QImage& from, QPoint fromOrigin, uchar* to, qsizetype toStride,
+                       QPoint toOrigin, const QRegion& region);
+  static void CopyOut(const QImage& device, QImage& kept, QPoint origin, const QRegion& region);
+
+  std::array<Kept, 2> kept_;
+  std::size_t last_ = 0;
+  int copied_ = 0;
+  int drawn_ = 0;
+};
+
+class KeptRadioButton : public QRadioButton {
+  Q_OBJECT
+
+ public:
+  using QRadioButton::QRadioButton;
+  const ButtonPictures& Pictures() const { return pictures_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ButtonPictures pictures_;
+};
+
+class KeptCheckBox : public QCheckBox {
+  Q_OBJECT
+
+ public:
+  using QCheckBox::QCheckBox;
+  const ButtonPictures& Pictures() const { return pictures_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ButtonPictures pictures_;
+};
+
+}  // namespace tw::ui
