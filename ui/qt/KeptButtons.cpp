@@ -17,9 +17,9 @@ bool ButtonPictures::Look::operator==(const Look& other) const {
 
 namespace {
 
-// The bytes of the pixels of `row` from `left` on, in an image of 8-bit multiples per pixel.
-std::size_t Offset(const QImage& image, int left) {
-  return static_cast<std::size_t>(left) * static_cast<std::size_t>(image.depth() / 8);
+// The bytes of `pixels` pixels of `image`, whose pixels are whole bytes.
+std::size_t Offset(const QImage& image, int pixels) {
+  return static_cast<std::size_t>(pixels) * static_cast<std::size_t>(image.depth() / 8);
 }
 
 }  // namespace
