@@ -251,14 +251,22 @@ TEST_F(LookTest, WhatARepaintLeavesOnTheScreenIsTheWholeWindowDrawnAnew) {
     SCOPED_TRACE(step);
     Get<QAbstractButton>(step)->click();
     window->SyncWidgets();
-    QTest::qWait(10);
-    const QImage shown = window->screen()
-                             ->grabWindow(window->winId())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // A slow build (sanitizers, a busy machine) lays out and repaints a little later than a
+    // fixed pause; a part that the repaint leaves out stays wrong however long it waits.
+    QImage shown;
+    QImage drawn;
+    const bool same = QTest::qWaitFor(
+        [&] {
+          shown = window->screen()
+                      ->grabWindow(window->winId())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+          drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+          return shown == drawn;
+        },
+        1000);
     ASSERT_EQ(shown.size(), drawn.size());
-    EXPECT_TRUE(shown == drawn);
+    EXPECT_TRUE(same);
   }
 }
 
