@@ -86,6 +86,8 @@ class frmCalculator {
 
   void Recalculate();
   void TextOutput();
+  // The defaults of every input; the recalculations their handlers ask for run as one, at the
+  // end.
   void SetDefaults();
 
   // Program-wide values the front ends and tests read.
@@ -408,6 +410,27 @@ class frmCalculator {
   void RememberSettings(int timer, const config::RememberedTimer& record);
   void ShowFileProblem(std::string_view verb, const std::string& path, const std::string& problem);
   void SetConfigurationPath(const std::string& path);
+
+  // While a hold is in force a recalculation is only noted as due; the end of the outermost hold
+  // runs the one noted. The defaults set a dozen controls whose handlers each recalculate, and
+  // the recalculations write the preload and timeout boxes, whose handlers recalculate again:
+  // one recalculation at the end shows the same.
+  class RecalculationHold {
+   public:
+    explicit RecalculationHold(frmCalculator& form) : form_(form) { ++form_.recalculationHolds_; }
+    RecalculationHold(const RecalculationHold&) = delete;
+    RecalculationHold& operator=(const RecalculationHold&) = delete;
+    ~RecalculationHold();
+
+   private:
+    frmCalculator& form_;
+  };
+  bool RecalculationHeld() const { return recalculationHolds_ > 0 && !recalculationHoldOff_; }
+  int recalculationHolds_ = 0;
+  bool recalculationDue_ = false;
+  // Set only by the test that holds the defaults against recalculating at every step.
+  static inline bool recalculationHoldOff_ = false;
+  friend struct RecalculationHoldSwitch;
 
   ProgramValues& values_;
   MessageBoxService& messages_;
