@@ -297,6 +297,9 @@ void frmCalculator::Form_Load() {
 }
 
 frmCalculator::RecalculationHold::~RecalculationHold() {
+  if (!counted_) {
+    return;
+  }
   if (--form_.recalculationHolds_ == 0 && form_.recalculationDue_) {
     form_.recalculationDue_ = false;
     form_.Recalculate();

@@ -417,15 +417,21 @@ class frmCalculator {
   // one recalculation at the end shows the same.
   class RecalculationHold {
    public:
-    explicit RecalculationHold(frmCalculator& form) : form_(form) { ++form_.recalculationHolds_; }
+    explicit RecalculationHold(frmCalculator& form)
+        : form_(form), counted_(!recalculationHoldOff_) {
+      form_.recalculationHolds_ += counted_ ? 1 : 0;
+    }
     RecalculationHold(const RecalculationHold&) = delete;
     RecalculationHold& operator=(const RecalculationHold&) = delete;
     ~RecalculationHold();
 
    private:
     frmCalculator& form_;
+    bool counted_;
   };
-  bool RecalculationHeld() const { return recalculationHolds_ > 0 && !recalculationHoldOff_; }
+  bool RecalculationHeld() const { return recalculationHolds_ > 0; }
+  // What a held recalculation does at once: the clocks; the rest is noted as due.
+  void ShowHeldClocks();
   int recalculationHolds_ = 0;
   bool recalculationDue_ = false;
   // Set only by the test that holds the defaults against recalculating at every step.

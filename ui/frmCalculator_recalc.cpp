@@ -56,17 +56,7 @@ void frmCalculator::ReadScalers() {
 
 void frmCalculator::Recalculate() {
   if (RecalculationHeld()) {
-    // Held, the clocks are still shown at once, as every recalculation shows them: a clock that
-    // would read 0 in kHz or MHz turns its unit to Hz for good, so the clocks on the way count.
-    ReadScalers();
-    core::CalculatorInputs clocks;
-    clocks.OscillatorHz = OscillatorHz_;
-    clocks.FoscDiv4 = chkFosc.Checked();
-    clocks.PrescalerRatio = PrescalerRatio_;
-    clocks.PostscalerRatio = PostscalerRatio_;
-    core::ComputeClocks(clocks, result_);
-    ShowClockFrequencies();
-    recalculationDue_ = true;
+    ShowHeldClocks();
     return;
   }
   if (!searching_) {

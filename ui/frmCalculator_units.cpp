@@ -1,3 +1,4 @@
+#include "core/Calculation.h"
 #include "core/NumberFormat.h"
 #include "core/Units.h"
 #include "ui/frmCalculator.h"
@@ -90,6 +91,21 @@ void frmCalculator::ShowClockFrequencies() {
   if (const double divisor = ClockDivisor(LabelHz2); divisor > 0) {
     lblClockFreq.SetCaption(core::FormatPattern(result_.ScaledClockHz / divisor, "##,##0"));
   }
+}
+
+void frmCalculator::ShowHeldClocks() {
+  // A held recalculation still shows the clocks at once, as every recalculation shows them: a
+  // clock that would read 0 in kHz or MHz turns its unit to Hz for good, so the clocks on the
+  // way count. The rest waits for the end of the hold.
+  ReadScalers();
+  core::CalculatorInputs clocks;
+  clocks.OscillatorHz = OscillatorHz_;
+  clocks.FoscDiv4 = chkFosc.Checked();
+  clocks.PrescalerRatio = PrescalerRatio_;
+  clocks.PostscalerRatio = PostscalerRatio_;
+  core::ComputeClocks(clocks, result_);
+  ShowClockFrequencies();
+  recalculationDue_ = true;
 }
 
 void frmCalculator::lblClockFreq_Change() {
