@@ -290,7 +290,8 @@ void frmCalculator::Form_Load() {
   SelectedTimerTab_ = 1;
   Ts1.Select(1);
   txtTimer[static_cast<std::size_t>(SelectedTimerTab_ - 1)].SetVisible(true);
-  const RecalculationHold hold(*this);
+  // The defaults end in their recalculation before the timer selection: the selection shows the
+  // listing of its tab at once, before the window is shown, and that listing must be built.
   SetDefaults();
   opTmr_Click(0);
   Recalculate();
