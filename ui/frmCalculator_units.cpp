@@ -1,4 +1,3 @@
-#include "core/Calculation.h"
 #include "core/NumberFormat.h"
 #include "core/Units.h"
 #include "ui/frmCalculator.h"
@@ -98,12 +97,7 @@ void frmCalculator::ShowHeldClocks() {
   // clock that would read 0 in kHz or MHz turns its unit to Hz for good, so the clocks on the
   // way count. The rest waits for the end of the hold.
   ReadScalers();
-  core::CalculatorInputs clocks;
-  clocks.OscillatorHz = OscillatorHz_;
-  clocks.FoscDiv4 = chkFosc.Checked();
-  clocks.PrescalerRatio = PrescalerRatio_;
-  clocks.PostscalerRatio = PostscalerRatio_;
-  core::ComputeClocks(clocks, result_);
+  core::ComputeClocks(ChipInputs(), result_);
   ShowClockFrequencies();
   recalculationDue_ = true;
 }
