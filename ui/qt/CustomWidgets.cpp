@@ -17,6 +17,7 @@
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <algorithm>
+#include <cstring>
 
 #include "ui/qt/GroupFrame.h"
 #include "ui/qt/SvgPictures.h"
@@ -255,6 +256,10 @@ QString CacheKeyHex(T value) {
 
 }  // namespace
 
+bool IsFusionStyle(const QStyle* style) {
+  return style != nullptr && std::strcmp(style->metaObject()->className(), "QFusionStyle") == 0;
+}
+
 QString FrameStylePictureFile() {
   return QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
 }
@@ -268,9 +273,7 @@ QString FrameStylePictureCacheKey() {
 }
 
 void PreloadFrameStylePicture() {
-  if (QApplication::style() == nullptr ||
-      QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
-      !QFileInfo::exists(FrameStylePictureFile())) {
+  if (!IsFusionStyle(QApplication::style()) || !QFileInfo::exists(FrameStylePictureFile())) {
     return;
   }
   const QString key = FrameStylePictureCacheKey();
@@ -361,8 +364,7 @@ void CaptionFrame::paintEvent(QPaintEvent* event) {
   // (DrawGroupBoxFrame), and the style draws the caption alone. When only the frame and the
   // contents are repainted, the caption need not be measured and laid out twice over to be drawn
   // outside of what is repainted.
-  const bool fusion =
-      !isCheckable() && style()->name().compare(u"fusion", Qt::CaseInsensitive) == 0;
+  const bool fusion = !isCheckable() && IsFusionStyle(style());
   if (fusion) {
     QStyleOptionFrame frame;
     frame.QStyleOption::operator=(option);

@@ -151,6 +151,10 @@ class RangeSlider : public QSlider {
 // that QPixmap::load gives a file), so that the style finds it there. The same pixels either way;
 // a Qt that keys its cache otherwise simply loads the picture itself again.
 void PreloadFrameStylePicture();
+
+// Whether `style` is Qt's Fusion style itself (not a style derived from it or laid over it):
+// what the window draws in Fusion's place it draws as Fusion does.
+bool IsFusionStyle(const QStyle* style);
 // The picture's file and its key in the pixmap cache.
 QString FrameStylePictureFile();
 QString FrameStylePictureCacheKey();

@@ -251,7 +251,7 @@ bool DrawFusionFrame(QPainter& painter, const QRect& target, const QPixmap& pict
 bool DrawGroupBoxFrame(QPainter& painter, const QStyleOptionFrame& frame, const QWidget& box,
                        const QRegion& painted) {
   QStyle* style = box.style();
-  if (style->name().compare(u"fusion", Qt::CaseInsensitive) == 0) {
+  if (IsFusionStyle(style)) {
     if (const std::optional<QPixmap> picture = FramePicture()) {
       // Fusion's frame lies below the caption's line, or a small gap below the top without one.
       const auto* group = qobject_cast<const QGroupBox*>(&box);

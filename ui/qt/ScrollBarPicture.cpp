@@ -13,6 +13,8 @@
 #include <QStyleOptionSlider>
 #include <cmath>
 
+#include "ui/qt/CustomWidgets.h"
+
 namespace tw::ui {
 
 namespace {
@@ -73,7 +75,7 @@ bool ScrollBarPicture::Paint(QPaintEvent& event) {
     return false;
   }
   const QStyle* style = bar_.style();
-  if (style == nullptr || !style->inherits("QFusionStyle")) {
+  if (!IsFusionStyle(style)) {
     return false;
   }
   Look look;

@@ -11,7 +11,8 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include "ui/qt/CustomWidgets.h"
 
 namespace tw::ui {
 
@@ -20,12 +21,6 @@ namespace {
 // A label's last few texts, fonts and sizes: the values go back and forth between a few texts as
 // the timers change, and some between a bold and a plain weight.
 constexpr std::size_t kLayoutsKept = 4;
-
-// The Fusion style draws an item's text in the role's brush with no etching or dithering of a
-// disabled one; other styles may draw it otherwise.
-bool IsFusion(const QStyle* style) {
-  return std::strcmp(style->metaObject()->className(), "QFusionStyle") == 0;
-}
 
 }  // namespace
 
@@ -217,8 +212,9 @@ bool TextLabel::DrawsItsOwnText() const {
   return textFormat() == Qt::PlainText && buddy() == nullptr && movie() == nullptr &&
          (textInteractionFlags() &
           (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) == 0 &&
-         // A label that takes the focus has its text drawn by Qt's text control.
-         focusPolicy() == Qt::NoFocus && IsFusion(style()) &&
+         // A label that takes the focus has its text drawn by Qt's text control; Fusion draws an
+         // item's text in the role's brush with no etching or dithering of a disabled one.
+         focusPolicy() == Qt::NoFocus && IsFusionStyle(style()) &&
          KeptText::Drawn(text(), font(), TextFlags());
 }
 
