@@ -335,14 +335,17 @@ QSize CaptionFrame::minimumSizeHint() const {
 }
 
 QRect CaptionFrame::CaptionLines() const {
-  if (linesOf_ != title() || linesSize_ != size()) {
+  if (linesOf_ != title() || linesSize_ != size() || linesAlignment_ != alignment() ||
+      linesFlat_ != isFlat()) {
     linesOf_ = title();
     linesSize_ = size();
+    linesAlignment_ = alignment();
+    linesFlat_ = isFlat();
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    const QRect caption =
+    captionRect_ =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    captionLines_ = QRect(0, caption.top(), width(), caption.height());
+    captionLines_ = QRect(0, captionRect_.top(), width(), captionRect_.height());
   }
   return captionLines_;
 }
@@ -361,9 +364,10 @@ void CaptionFrame::paintEvent(QPaintEvent* event) {
   QStyleOptionGroupBox option;
   initStyleOption(&option);
   // Fusion draws the frame below the caption and the caption on its own: the frame is drawn here
-  // (DrawGroupBoxFrame), and the style draws the caption alone. When only the frame and the
-  // contents are repainted, the caption need not be measured and laid out twice over to be drawn
-  // outside of what is repainted.
+  // (DrawGroupBoxFrame), and so is the caption, from the layout kept from its last paint
+  // (DrawCaption); what that leaves, the style draws. When only the frame and the contents are
+  // repainted, the caption need not be measured and laid out twice over to be drawn outside of
+  // what is repainted.
   const bool fusion = !isCheckable() && IsFusionStyle(style());
   if (fusion) {
     QStyleOptionFrame frame;
@@ -387,7 +391,35 @@ void CaptionFrame::paintEvent(QPaintEvent* event) {
     option.textColor = colour;
     option.palette.setColor(QPalette::WindowText, colour);
   }
+  if (fusion && DrawCaption(painter, option)) {
+    return;
+  }
   painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+bool CaptionFrame::DrawCaption(QPainter& painter, const QStyleOptionGroupBox& option) {
+  // Fusion draws the caption in its place with the window text of the option's palette, a pen
+  // one pixel wide, and shortcut marks hidden unless the style underlines them. A frame with the
+  // focus has a focus rectangle around its caption besides, drawn by the style.
+  if ((option.subControls & QStyle::SC_GroupBoxLabel) == 0 || option.text.isEmpty() ||
+      (option.state & QStyle::State_HasFocus) != 0 || option.text != title() ||
+      painter.layoutDirection() == Qt::RightToLeft) {
+    return false;
+  }
+  int flags = Qt::TextShowMnemonic | Qt::AlignLeft | static_cast<int>(option.textAlignment);
+  if (style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) == 0) {
+    flags |= Qt::TextHideMnemonic;
+  }
+  // The painter lays out a caption of left-to-right text (the only kind drawn here) left to
+  // right, whether its direction is that or follows the text.
+  flags |= Qt::TextForceLeftToRight;
+  if (!KeptText::Drawn(option.text, painter.font(), flags)) {
+    return false;
+  }
+  CaptionLines();
+  painter.setPen(QPen(option.palette.windowText(), 1));
+  caption_.Draw(painter, captionRect_, flags, option.text);
+  return true;
 }
 
 void SvgIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {

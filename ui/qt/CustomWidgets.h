@@ -11,6 +11,7 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QSlider>
+#include <QStyleOptionGroupBox>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -185,14 +186,22 @@ class CaptionFrame : public QGroupBox {
  private:
   // The lines the caption lies on, across the whole frame.
   QRect CaptionLines() const;
+  // Draws the caption as Fusion draws it, from the layout kept from its last paint; false when
+  // the style must draw it.
+  bool DrawCaption(QPainter& painter, const QStyleOptionGroupBox& option);
 
   std::optional<Tint> tint_;
+  KeptText caption_;
   // The caption whose width and lines are known; none after a change of font or style.
   mutable std::optional<QString> widthOf_;
   mutable int captionWidth_ = 0;
   mutable std::optional<QString> linesOf_;
   mutable QSize linesSize_;
+  mutable Qt::Alignment linesAlignment_;
+  mutable bool linesFlat_ = false;
   mutable QRect captionLines_;
+  // Where the style puts the caption in the frame, known with its lines.
+  mutable QRect captionRect_;
 };
 
 // An icon drawn from an SVG picture, sharp at every size and device pixel ratio. The picture is

@@ -130,36 +130,100 @@ TEST(GroupFrameTest, DrawsEachFrameAsTheStyleDoesAtEverySizeScaleAndCut) {
 }
 
 // The whole frame with its caption, and each part of it repainted alone, leaves the pixels of an
-// ordinary group box of the same caption and size.
+// ordinary group box of the same caption, size and colours: plain, tinted (the group box's window
+// text in the tint, its contents in the ordinary colour), disabled, on a dark palette, cut off by
+// a narrow frame, with a shortcut mark (drawn by the style), and after captions that came and went
+// (drawn from the layouts kept for them).
 TEST(GroupFrameTest, ACaptionFrameRepaintedWholeOrInPartsShowsWhatAGroupBoxShows) {
-  CaptionFrame own;
-  QGroupBox plain;
-  for (QGroupBox* box : {static_cast<QGroupBox*>(&own), &plain}) {
-    box->setTitle(QStringLiteral("Prescaler"));
-    auto* inside = new QVBoxLayout(box);
-    inside->addWidget(new QLabel(QStringLiteral("1:256")));
-    box->resize(173, 91);
-  }
-  const QRect caption(0, 0, 173, 16);
-  const std::vector<QRegion> repainted = {
-      QRegion(0, 0, 173, 91),                             // whole
-      QRegion(caption),                                   // the caption's lines
-      QRegion(0, 30, 173, 61),                            // below the caption
-      QRegion(20, 5, 40, 60) + QRegion(150, 70, 23, 21),  // across both
+  struct Case {
+    const char* name;
+    QString caption;
+    QSize size;
+    bool tinted;
+    bool disabled;
+    bool dark;
+    std::vector<QString> before;
   };
-  for (const qreal scale : {1.0, 1.5, 2.0}) {
-    for (std::size_t i = 0; i < repainted.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << "scale " << scale << ", region " << i);
-      std::array<QImage, 2> shown;
-      for (int which = 0; which < 2; ++which) {
-        QGroupBox* box = which == 0 ? static_cast<QGroupBox*>(&own) : &plain;
-        QImage image((QSizeF(173, 91) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(QColor(0xef, 0xef, 0xef));
-        box->render(&image, QPoint(), repainted[i], QWidget::DrawChildren);
-        shown[which] = image;
+  const QSize usual(173, 91);
+  const std::vector<QString> none;
+  const std::vector<Case> cases = {
+      {"plain", QStringLiteral("Prescaler"), usual, false, false, false, none},
+      {"tinted", QStringLiteral("Interrupt Period"), usual, true, false, false, none},
+      {"disabled", QStringLiteral("Postscaler"), usual, false, true, false, none},
+      {"tinted, dark", QStringLiteral("Result"), usual, true, false, true, none},
+      {"cut off", QStringLiteral("Search Interrupt/Frequency Configuration"), QSize(90, 60), false,
+       false, false, none},
+      {"shortcut mark", QStringLiteral("TMR0 &Preload"), usual, false, false, false, none},
+      {"after others",
+       QStringLiteral("TMR1 Preload"),
+       usual,
+       true,
+       false,
+       false,
+       {QStringLiteral("TMR0 Preload"), QStringLiteral("TMR1 Preload"),
+        QStringLiteral("TMR2 PR2")}},
+  };
+  for (const Case& test : cases) {
+    CaptionFrame own;
+    QGroupBox plain;
+    QPalette palette = QApplication::palette();
+    if (test.dark) {
+      palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+      palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    }
+    if (test.tinted) {
+      own.setTitleTint(Tint::Caption);
+    }
+    for (QGroupBox* box : {static_cast<QGroupBox*>(&own), &plain}) {
+      box->setPalette(palette);
+      auto* inside = new QVBoxLayout(box);
+      auto* label = new QLabel(QStringLiteral("1:256"));
+      // The contents keep the ordinary text colour in both.
+      QPalette contents = palette;
+      for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        contents.setColor(group, QPalette::WindowText, palette.color(group, QPalette::WindowText));
       }
-      EXPECT_TRUE(shown[0] == shown[1]);
+      label->setPalette(contents);
+      inside->addWidget(label);
+      box->setEnabled(!test.disabled);
+      box->resize(test.size);
+    }
+    // A frame shown once with each earlier caption keeps their layouts.
+    own.show();
+    for (const QString& earlier : test.before) {
+      own.setCaption(earlier);
+      QImage scratch(test.size, QImage::Format_ARGB32_Premultiplied);
+      own.render(&scratch);
+    }
+    own.setCaption(test.caption);
+    plain.setTitle(test.caption);
+    if (test.tinted) {
+      QPalette tinted = palette;
+      tinted.setColor(QPalette::WindowText, own.titleColor());
+      plain.setPalette(tinted);
+    }
+    const int width = test.size.width();
+    const int height = test.size.height();
+    const std::vector<QRegion> repainted = {
+        QRegion(0, 0, width, height),                              // whole
+        QRegion(0, 0, width, 16),                                  // the caption's lines
+        QRegion(0, 30, width, height - 30),                        // below the caption
+        QRegion(20, 5, 40, 50) + QRegion(width - 23, 40, 23, 20),  // across both
+    };
+    for (const qreal scale : {1.0, 1.5, 2.0}) {
+      for (std::size_t i = 0; i < repainted.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << test.name << ", scale " << scale << ", region " << i);
+        std::array<QImage, 2> shown;
+        for (int which = 0; which < 2; ++which) {
+          QGroupBox* box = which == 0 ? static_cast<QGroupBox*>(&own) : &plain;
+          QImage image((QSizeF(test.size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+          image.setDevicePixelRatio(scale);
+          image.fill(palette.color(QPalette::Window));
+          box->render(&image, QPoint(), repainted[i], QWidget::DrawChildren);
+          shown[which] = image;
+        }
+        EXPECT_TRUE(shown[0] == shown[1]);
+      }
     }
   }
 }
