@@ -18,7 +18,7 @@
 # summary takes whatever results are in $BENCH_OUT).
 #
 # Environment: BUILD_DIR (build-bench), BENCH_OUT, PERF_KIT (../shared/perf), REPS (10: repetitions
-# of each model benchmark), QT_REPS (5: of each Qt one), STARTUP_RUNS (20). Takes about 10 minutes.
+# of each model benchmark), QT_REPS (5: rounds of the Qt ones), STARTUP_RUNS (20). Takes about 10 minutes.
 # The test suite never runs this.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -53,7 +53,7 @@ if [ ! -x "$PERF_KIT/startup.sh" ]; then
 fi
 
 mkdir -p "$OUT"
-step() { printf '\n== %s\n' "$*" >&2; }
+step() { printf '\n== %s (load average %s)\n' "$*" "$(cut -d' ' -f1-3 /proc/loadavg)" >&2; }
 STEPS=("$@")
 if ((${#STEPS[@]} == 0)); then STEPS=(model qt cli startup idle callgrind actions); fi
 wanted() {
@@ -100,13 +100,19 @@ if wanted model; then
 fi
 
 if wanted qt; then
-  step "Qt window, offscreen ($QT_REPS repetitions)"
+  step "Qt window, offscreen ($QT_REPS rounds)"
   # Only the action is timed, but each run also waits for the window to settle after putting the
-  # action back: a short minimum time keeps the whole step to a few minutes. The offscreen
-  # platform warns about every window it cannot size by hints; nothing is lost by hiding that.
-  QT_QPA_PLATFORM=offscreen "$BENCH_DIR/tw_bench_qt" --benchmark_repetitions="$QT_REPS" \
-    --benchmark_report_aggregates_only=true --benchmark_out_format=json \
-    --benchmark_min_time=0.1 --benchmark_out="$OUT/qt.json" 2>&1 | grep -v 'propagateSizeHints'
+  # action back: a short minimum time keeps the whole step to a few minutes. The repetitions are
+  # rounds of the whole set, one run of each benchmark per round, so that a slow spell of the
+  # shared machine falls on one repetition of every benchmark rather than on every repetition of
+  # one; the report takes the median of the rounds. The offscreen platform warns about every
+  # window it cannot size by hints; nothing is lost by hiding that.
+  rm -f "$OUT"/qt.json "$OUT"/qt-round-*.json
+  for round in $(seq "$QT_REPS"); do
+    QT_QPA_PLATFORM=offscreen "$BENCH_DIR/tw_bench_qt" --benchmark_out_format=json \
+      --benchmark_min_time=0.1 --benchmark_out="$OUT/qt-round-$round.json" 2>&1 |
+      grep -v 'propagateSizeHints'
+  done
 fi
 
 if wanted cli; then
@@ -255,4 +261,4 @@ step "summary"
 python3 tools/bench_report.py "$OUT" >"$OUT/summary.md"
 cat "$OUT/summary.md"
 echo >&2
-echo "bench: results in $OUT (summary.md; raw: model.json qt.json cli.json startup.tsv idle.txt callgrind.tsv callgrind-actions.tsv)" >&2
+echo "bench: results in $OUT (summary.md; raw: model.json qt-round-*.json cli.json startup.tsv idle.txt callgrind.tsv callgrind-actions.tsv)" >&2

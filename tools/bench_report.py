@@ -37,21 +37,41 @@ def target(figure, value, goal, ok):
     TARGETS.append((figure, value, goal, ok))
 
 
+COUNTERS = ("paints", "kpx", "widget_us")
+TIME_SCALE = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+
 def medians(path):
     """name -> median real time in µs, from a Google Benchmark JSON file with aggregates."""
     data = json.loads(Path(path).read_text())
-    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     result = {}
     for bench in data["benchmarks"]:
         if bench.get("aggregate_name") != "median":
             continue
         name = re.sub(r"/manual_time$", "", bench["run_name"])
-        entry = {"us": bench["real_time"] * scale[bench["time_unit"]]}
-        for counter in ("paints", "kpx", "widget_us"):
+        entry = {"us": bench["real_time"] * TIME_SCALE[bench["time_unit"]]}
+        for counter in COUNTERS:
             if counter in bench:
                 entry[counter] = bench[counter]
         result[name] = entry
     return result
+
+
+def round_medians(paths):
+    """name -> the median over rounds of its real time in µs and of its counters, from Google
+    Benchmark JSON files of one run of each benchmark."""
+    runs = {}
+    for path in paths:
+        for bench in json.loads(Path(path).read_text())["benchmarks"]:
+            if bench.get("run_type", "iteration") != "iteration":
+                continue
+            name = re.sub(r"/manual_time$", "", bench["run_name"])
+            run = {"us": bench["real_time"] * TIME_SCALE[bench["time_unit"]]}
+            run.update({c: bench[c] for c in COUNTERS if c in bench})
+            runs.setdefault(name, []).append(run)
+    return {name: {key: statistics.median(run[key] for run in rounds)
+                   for key in rounds[0]}
+            for name, rounds in runs.items()}
 
 
 def us(value):
@@ -353,7 +373,10 @@ def main():
     model = medians(results / "model.json") if (results / "model.json").exists() else {}
     if model:
         model_tables(model, tables)
-    if (results / "qt.json").exists():
+    rounds = sorted(results.glob("qt-round-*.json"))
+    if rounds:
+        qt_table(round_medians(rounds), model, tables)
+    elif (results / "qt.json").exists():
         qt_table(medians(results / "qt.json"), model, tables)
     if (results / "cli.json").exists():
         actions = (results / "cli-actions.txt").read_text().split("=", 1)[1].strip()
