@@ -1,18 +1,19 @@
 #include "ui/qt/KeptButtons.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPaintEngine>
+#include <QStyleOptionTab>
 #include <QTransform>
 #include <cstring>
 
 namespace tw::ui {
 
-bool ButtonPictures::Look::operator==(const Look& other) const {
-  return element == other.element && state == other.state && features == other.features &&
-         icon == other.icon && iconSize == other.iconSize && rect == other.rect &&
-         palette == other.palette && group == other.group && direction == other.direction &&
-         dpi == other.dpi && mnemonics == other.mnemonics && style == other.style &&
-         hints == other.hints && scale == other.scale && area == other.area &&
-         format == other.format && text == other.text && font == other.font;
+bool KeptPictures::Look::operator==(const Look& other) const {
+  return palette == other.palette && group == other.group && direction == other.direction &&
+         dpi == other.dpi && style == other.style && hints == other.hints && scale == other.scale &&
+         area == other.area && format == other.format && content == other.content &&
+         font == other.font;
 }
 
 namespace {
@@ -24,7 +25,7 @@ std::size_t Offset(const QImage& image, int pixels) {
 
 }  // namespace
 
-bool ButtonPictures::SameUnder(const QImage& device, const Kept& kept, const QRegion& region) {
+bool KeptPictures::SameUnder(const QImage& device, const Kept& kept, const QRegion& region) {
   const QPoint origin = kept.look.area.topLeft();
   for (const QRect& r : region) {
     const std::size_t bytes = Offset(device, r.width());
@@ -40,8 +41,8 @@ bool ButtonPictures::SameUnder(const QImage& device, const Kept& kept, const QRe
   return true;
 }
 
-void ButtonPictures::CopyRows(const QImage& from, QPoint fromOrigin, uchar* to, qsizetype toStride,
-                              QPoint toOrigin, const QRegion& region) {
+void KeptPictures::CopyRows(const QImage& from, QPoint fromOrigin, uchar* to, qsizetype toStride,
+                            QPoint toOrigin, const QRegion& region) {
   for (const QRect& r : region) {
     const std::size_t bytes = Offset(from, r.width());
     for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -54,61 +55,57 @@ void ButtonPictures::CopyRows(const QImage& from, QPoint fromOrigin, uchar* to, 
   }
 }
 
-void ButtonPictures::CopyOut(const QImage& device, QImage& kept, QPoint origin,
-                             const QRegion& region) {
+void KeptPictures::CopyOut(const QImage& device, QImage& kept, QPoint origin,
+                           const QRegion& region) {
   CopyRows(device, QPoint(), kept.bits(), kept.bytesPerLine(), origin, region);
 }
 
-void ButtonPictures::Paint(QWidget& button, const QStyleOptionButton& option,
-                           QStyle::ControlElement element) {
-  QStyle* style = button.style();
-  QPainter painter(&button);
-  const auto draw = [&] { style->drawControl(element, &option, &painter, &button); };
-
-  QPaintEngine* engine = painter.paintEngine();
+void KeptPictures::Paint(QWidget& widget, QByteArray content, const std::function<void()>& draw) {
+  QStyle* style = widget.style();
+  QPainter probe(&widget);
+  QPaintEngine* engine = probe.paintEngine();
   QPaintDevice* target = engine != nullptr ? engine->paintDevice() : nullptr;
-  const QTransform transform = painter.deviceTransform();
-  if (target == nullptr || target->devType() != QInternal::Image ||
-      engine->type() != QPaintEngine::Raster || style->inherits("QStyleSheetStyle") ||
-      painter.hasClipping() || painter.opacity() != 1.0 ||
-      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      transform.type() > QTransform::TxScale || transform.m11() != transform.m22() ||
-      transform.m11() <= 0) {
+  const QTransform transform = probe.deviceTransform();
+  const auto drawn = [&] {
+    probe.end();
     ++drawn_;
     draw();
+  };
+  if (target == nullptr || target->devType() != QInternal::Image ||
+      engine->type() != QPaintEngine::Raster || style->inherits("QStyleSheetStyle") ||
+      probe.hasClipping() || probe.opacity() != 1.0 ||
+      probe.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      transform.type() > QTransform::TxScale || transform.m11() != transform.m22() ||
+      transform.m11() <= 0) {
+    drawn();
     return;
   }
   auto& device = *static_cast<QImage*>(target);
-  const QRectF mapped = transform.mapRect(QRectF(button.rect()));
+  const QRectF mapped = transform.mapRect(QRectF(widget.rect()));
   const QRect area = mapped.toAlignedRect();
   if (QRectF(area) != mapped || !device.rect().contains(area) || device.depth() % 8 != 0 ||
       !device.isDetached()) {
-    ++drawn_;
-    draw();
+    drawn();
     return;
   }
   QRegion region = engine->systemClip();
   region = region.isEmpty() ? QRegion(area) : region.intersected(area);
 
+  QStyleOption basics;
+  basics.initFrom(&widget);
   Look look;
-  look.element = element;
-  look.state = option.state;
-  look.features = option.features;
-  look.text = option.text;
-  look.icon = option.icon.cacheKey();
-  look.iconSize = option.iconSize;
-  look.rect = option.rect;
-  look.palette = option.palette.cacheKey();
-  look.group = option.palette.currentColorGroup();
-  look.direction = option.direction;
-  look.font = painter.font();
-  look.dpi = button.logicalDpiY();
-  look.mnemonics = style->styleHint(QStyle::SH_UnderlineShortcut, &option, &button);
+  look.content = std::move(content);
+  look.palette = basics.palette.cacheKey();
+  look.group = basics.palette.currentColorGroup();
+  look.direction = basics.direction;
+  look.font = probe.font();
+  look.dpi = widget.logicalDpiY();
   look.style = style;
-  look.hints = painter.renderHints();
+  look.hints = probe.renderHints();
   look.scale = transform.m11();
   look.area = area;
   look.format = device.format();
+  probe.end();
 
   for (std::size_t i = 0; i < kept_.size(); ++i) {
     const Kept& kept = kept_[i];
@@ -124,7 +121,7 @@ void ButtonPictures::Paint(QWidget& button, const QStyleOptionButton& option,
   }
 
   // Drawn as Qt draws it and kept: added to a picture of the same look whose pixels under the
-  // button are these wherever both have them (a paint of part of the button and then of the
+  // widget are these wherever both have them (a paint of part of the widget and then of the
   // whole of it), or else in place of the picture used before the last.
   std::size_t slot = 1 - last_;
   bool adds = false;
@@ -145,22 +142,71 @@ void ButtonPictures::Paint(QWidget& button, const QStyleOptionButton& option,
   CopyOut(device, kept.under, area.topLeft(), region);
   ++drawn_;
   draw();
-  painter.end();
   CopyOut(device, kept.picture, area.topLeft(), region);
   kept.painted += region;
   last_ = slot;
 }
 
+namespace {
+
+// What a button's style is given to draw it as `element`.
+QByteArray ButtonContent(const QWidget& button, const QStyleOptionButton& option,
+                         QStyle::ControlElement element) {
+  QByteArray content;
+  QDataStream out(&content, QIODevice::WriteOnly);
+  out << int(element) << int(option.state) << int(option.features) << option.text
+      << option.icon.cacheKey() << option.iconSize << option.rect
+      << button.style()->styleHint(QStyle::SH_UnderlineShortcut, &option, &button);
+  return content;
+}
+
+// A button drawn by its style as `element`, on a painter of its own.
+template <class Button>
+void PaintButton(Button& button, KeptPictures& pictures, QStyle::ControlElement element,
+                 const QStyleOptionButton& option) {
+  pictures.Paint(button, ButtonContent(button, option, element), [&] {
+    QPainter painter(&button);
+    button.style()->drawControl(element, &option, &painter, &button);
+  });
+}
+
+}  // namespace
+
 void KeptRadioButton::paintEvent(QPaintEvent* /*event*/) {
   QStyleOptionButton option;
   initStyleOption(&option);
-  pictures_.Paint(*this, option, QStyle::CE_RadioButton);
+  PaintButton(*this, pictures_, QStyle::CE_RadioButton, option);
 }
 
 void KeptCheckBox::paintEvent(QPaintEvent* /*event*/) {
   QStyleOptionButton option;
   initStyleOption(&option);
-  pictures_.Paint(*this, option, QStyle::CE_CheckBox);
+  PaintButton(*this, pictures_, QStyle::CE_CheckBox, option);
+}
+
+QByteArray KeptTabBar::Content() const {
+  QByteArray content;
+  QDataStream out(&content, QIODevice::WriteOnly);
+  out << size() << count() << currentIndex() << int(shape()) << drawBase() << documentMode()
+      << int(elideMode()) << expanding() << usesScrollButtons() << iconSize()
+      << style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this);
+  for (int i = 0; i < count(); ++i) {
+    QStyleOptionTab tab;
+    initStyleOption(&tab, i);
+    out << isTabVisible(i) << int(tab.state) << tab.rect << tab.text << tab.icon.cacheKey()
+        << tab.iconSize << int(tab.shape) << int(tab.position) << int(tab.selectedPosition)
+        << int(tab.cornerWidgets) << tab.leftButtonSize << tab.rightButtonSize << int(tab.features)
+        << tab.documentMode << tab.row << tab.tabIndex << tabTextColor(i);
+  }
+  return content;
+}
+
+void KeptTabBar::paintEvent(QPaintEvent* event) {
+  if (isMovable()) {
+    QTabBar::paintEvent(event);
+    return;
+  }
+  pictures_.Paint(*this, Content(), [&] { QTabBar::paintEvent(event); });
 }
 
 }  // namespace tw::ui

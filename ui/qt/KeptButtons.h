@@ -1,7 +1,7 @@
 #pragma once
 
-// Radio buttons and check boxes that repaint from a picture they keep. Fusion draws a radio
-// button's round indicator with antialiased paths and lays its label out anew at every paint,
+// Radio buttons, check boxes and a tab bar that repaint from a picture they keep. Fusion draws a
+// radio button's round indicator with antialiased paths and lays its label out anew at every paint,
 // and a change of the window's layout repaints many buttons that look exactly as before (a
 // bold preset moving back shifts every frame right of it by a pixel, and back).
 //
@@ -14,6 +14,7 @@
 // a painter that is scaled unevenly, moved by part of a pixel or inherits a clip, an opacity or
 // another composition, and a style sheet.
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QFont>
 #include <QImage>
@@ -23,15 +24,18 @@
 #include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <array>
+#include <functional>
 
 namespace tw::ui {
 
-class ButtonPictures {
+class KeptPictures {
  public:
-  // Paints `button` as its style draws `element` with `option`, from a kept picture when one
-  // of exactly this look over exactly these pixels is kept.
-  void Paint(QWidget& button, const QStyleOptionButton& option, QStyle::ControlElement element);
+  // Paints `widget` as `draw` paints it (on a painter of its own), from a kept picture when one
+  // of exactly this look over exactly these pixels is kept. `content` holds what the widget's
+  // pixels depend on beyond what every widget's do (palette, font, style, scale, place).
+  void Paint(QWidget& widget, QByteArray content, const std::function<void()>& draw);
 
   // How many paints were copied from a kept picture, and how many drawn.
   int Copied() const { return copied_; }
@@ -40,19 +44,12 @@ class ButtonPictures {
  private:
   // Everything the pixels of a paint depend on besides the pixels under it.
   struct Look {
-    QStyle::ControlElement element{};
-    QStyle::State state;
-    QStyleOptionButton::ButtonFeatures features;
-    QString text;
-    qint64 icon = 0;
-    QSize iconSize;
-    QRect rect;
+    QByteArray content;
     qint64 palette = 0;
     QPalette::ColorGroup group{};
     Qt::LayoutDirection direction{};
     QFont font;
     int dpi = 0;
-    int mnemonics = 0;
     const QStyle* style = nullptr;
     QPainter::RenderHints hints;
     qreal scale = 0;
@@ -63,7 +60,7 @@ class ButtonPictures {
   };
   struct Kept {
     Look look;
-    QImage under;     // the device's pixels of `look.area` before the button was drawn
+    QImage under;     // the device's pixels of `look.area` before the widget was drawn
     QImage picture;   // and after
     QRegion painted;  // where `under` and `picture` hold them
   };
@@ -86,13 +83,13 @@ class KeptRadioButton : public QRadioButton {
 
  public:
   using QRadioButton::QRadioButton;
-  const ButtonPictures& Pictures() const { return pictures_; }
+  const KeptPictures& Pictures() const { return pictures_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  ButtonPictures pictures_;
+  KeptPictures pictures_;
 };
 
 class KeptCheckBox : public QCheckBox {
@@ -100,13 +97,35 @@ class KeptCheckBox : public QCheckBox {
 
  public:
   using QCheckBox::QCheckBox;
-  const ButtonPictures& Pictures() const { return pictures_; }
+  const KeptPictures& Pictures() const { return pictures_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  ButtonPictures pictures_;
+  KeptPictures pictures_;
+};
+
+// A tab bar that repaints from kept pictures as the buttons do: Fusion draws each tab's shape
+// with gradients and antialiased paths and lays its text out anew at every paint, and the
+// listing's tabs go back and forth between two looks as the user goes from one timer to another.
+// A bar whose tabs the user can drag is painted as Qt paints it.
+class KeptTabBar : public QTabBar {
+  Q_OBJECT
+
+ public:
+  using QTabBar::QTabBar;
+  const KeptPictures& Pictures() const { return pictures_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // What the bar's paint depends on: each tab as the style is given it, and the bar's own
+  // settings.
+  QByteArray Content() const;
+
+  KeptPictures pictures_;
 };
 
 }  // namespace tw::ui

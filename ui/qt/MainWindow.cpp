@@ -696,7 +696,7 @@ QLayout* MainWindow::ValuesBand() {
 QLayout* MainWindow::ListingBand() {
   auto* band = new QVBoxLayout;
   band->setSpacing(0);
-  auto* tabs = new QTabBar;
+  auto* tabs = new KeptTabBar;
   tabs->setObjectName(ToQt(form_.Ts1.Name()));
   tabs->setExpanding(false);
   tabs->setDrawBase(true);

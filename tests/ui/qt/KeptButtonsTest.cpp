@@ -1,5 +1,6 @@
-// Radio buttons and check boxes that repaint from kept pictures leave exactly the pixels of
-// Qt's own, over the translucent inside of a frame, through changes of their look and place.
+// Radio buttons, check boxes and a tab bar that repaint from kept pictures leave exactly the
+// pixels of Qt's own, over the translucent inside of a frame or the window, through changes of
+// their look and place.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QPicture>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -141,34 +143,62 @@ struct Shot {
   std::pair<int, int> after;
 };
 
-template <class Radio, class Check>
-std::vector<Shot> Steered(bool doubled) {
-  Buttons b = Make<Radio, Check>();
-  b.window->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(b.window.get()));
-  b.window->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(b.window.get()));
+// Shows `window` and takes a shot after each of `steps` changes, with `paints` before and after.
+std::vector<Shot> ShotsThrough(QWidget& window, bool doubled, std::size_t steps,
+                               const std::function<void(std::size_t)>& change,
+                               const std::function<std::pair<int, int>()>& paints) {
+  window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
   std::vector<Shot> shots;
-  for (const Step& step : Steps()) {
+  for (std::size_t i = 0; i < steps; ++i) {
     QTest::qWait(5);
     Shot shot;
-    shot.before = b.FirstPaints();
-    step.change(b);
+    shot.before = paints();
+    change(i);
     QTest::qWait(5);
-    shot.after = b.FirstPaints();
+    shot.after = paints();
     if (doubled) {
       // Drawn at twice the pixels, as on a screen scaled by two.
-      shot.doubled = QImage(b.window->size() * 2, QImage::Format_ARGB32_Premultiplied);
+      shot.doubled = QImage(window.size() * 2, QImage::Format_ARGB32_Premultiplied);
       shot.doubled.setDevicePixelRatio(2);
       shot.doubled.fill(Qt::transparent);
-      b.window->render(&shot.doubled);
+      window.render(&shot.doubled);
     } else {
-      shot.shown = Rgb(b.window->screen()->grabWindow(b.window->winId()).toImage());
-      shot.drawn = Rgb(b.window->grab().toImage());
+      shot.shown = Rgb(window.screen()->grabWindow(window.winId()).toImage());
+      shot.drawn = Rgb(window.grab().toImage());
     }
     shots.push_back(shot);
   }
   return shots;
+}
+
+template <class Radio, class Check>
+std::vector<Shot> Steered(bool doubled) {
+  Buttons b = Make<Radio, Check>();
+  return ShotsThrough(
+      *b.window, doubled, Steps().size(), [&](std::size_t i) { Steps()[i].change(b); },
+      [&] { return b.FirstPaints(); });
+}
+
+// A step's shot of the kept widget against Qt's own: the same pixels everywhere, and the
+// paints the step expects of the kept one.
+void ExpectSameAs(const Shot& kept, const Shot& plain, Kept expected, bool doubled) {
+  EXPECT_TRUE(kept.shown == plain.shown);
+  EXPECT_TRUE(kept.drawn == plain.drawn);
+  EXPECT_TRUE(kept.doubled == plain.doubled);
+  const int copies = kept.after.first - kept.before.first;
+  const int draws = kept.after.second - kept.before.second;
+  // Between the shots at 2x the screen repaints at 1x: the two pictures kept are one of each.
+  if (!doubled && expected == Kept::Copies) {
+    EXPECT_GT(copies, 0);
+    EXPECT_EQ(draws, 0);
+  }
+  if (expected == Kept::Draws) {
+    EXPECT_EQ(copies, 0);
+    EXPECT_GT(draws, 0);
+  }
 }
 
 TEST(KeptButtonsTest, LeaveTheSamePixelsAsQtsOwnThroughChangesOfLookAndPlace) {
@@ -182,21 +212,8 @@ TEST(KeptButtonsTest, LeaveTheSamePixelsAsQtsOwnThroughChangesOfLookAndPlace) {
     for (std::size_t i = 0; i < Steps().size(); ++i) {
       const Step& step = Steps()[i];
       SCOPED_TRACE(step.what);
-      EXPECT_TRUE(kept[i].shown == plain[i].shown);
-      EXPECT_TRUE(kept[i].drawn == plain[i].drawn);
-      EXPECT_TRUE(kept[i].doubled == plain[i].doubled);
-      const int copies = kept[i].after.first - kept[i].before.first;
-      const int draws = kept[i].after.second - kept[i].before.second;
+      ExpectSameAs(kept[i], plain[i], step.first, doubled);
       copied += kept[i].after.first - (i > 0 ? kept[i - 1].after.first : 0);
-      // Between the shots at 2x the screen repaints at 1x: the two pictures kept are one of each.
-      if (!doubled && step.first == Kept::Copies) {
-        EXPECT_GT(copies, 0);
-        EXPECT_EQ(draws, 0);
-      }
-      if (step.first == Kept::Draws) {
-        EXPECT_EQ(copies, 0);
-        EXPECT_GT(draws, 0);
-      }
     }
     EXPECT_GT(copied, 0);
   }
@@ -212,6 +229,91 @@ TEST(KeptButtonsTest, DrawEachLookAnewWhereNothingIsCopiedFromAPaintDevice) {
   }
   EXPECT_EQ(kept.Pictures().Copied(), 0);
   EXPECT_EQ(kept.Pictures().Drawn(), 2);
+}
+
+// The listing's tabs, kept or Qt's own, on a window with a widget under them that can move.
+struct Tabs {
+  std::unique_ptr<QWidget> window;
+  QTabBar* bar = nullptr;
+
+  std::pair<int, int> Paints() const {
+    const auto* kept = qobject_cast<KeptTabBar*>(bar);
+    return kept != nullptr ? std::pair{kept->Pictures().Copied(), kept->Pictures().Drawn()}
+                           : std::pair{0, 0};
+  }
+};
+
+struct TabStep {
+  const char* what;
+  std::function<void(Tabs&)> change;
+  Kept kept;
+};
+
+const std::vector<TabStep>& TabSteps() {
+  static const std::vector<TabStep> steps = {
+      {"shown", [](Tabs&) {}, Kept::Either},
+      {"second tab", [](Tabs& t) { t.bar->setCurrentIndex(1); }, Kept::Draws},
+      {"first tab again", [](Tabs& t) { t.bar->setCurrentIndex(0); }, Kept::Copies},
+      {"second tab again", [](Tabs& t) { t.bar->setCurrentIndex(1); }, Kept::Copies},
+      // Fusion shows neither a tab under the pointer nor the focus on a tab bar: the bar may
+      // not repaint at all for these.
+      {"hovered", [](Tabs& t) { QTest::mouseMove(t.bar, t.bar->tabRect(2).center()); },
+       Kept::Either},
+      {"left", [](Tabs& t) { QTest::mouseMove(t.window.get(), QPoint(1, 60)); }, Kept::Either},
+      {"focused", [](Tabs& t) { t.bar->setFocus(Qt::TabFocusReason); }, Kept::Either},
+      {"unfocused", [](Tabs& t) { t.bar->clearFocus(); }, Kept::Either},
+      {"tab disabled", [](Tabs& t) { t.bar->setTabEnabled(3, false); }, Kept::Draws},
+      {"tab enabled", [](Tabs& t) { t.bar->setTabEnabled(3, true); }, Kept::Either},
+      {"renamed", [](Tabs& t) { t.bar->setTabText(2, QStringLiteral("TIMER2 ")); }, Kept::Draws},
+      {"named back", [](Tabs& t) { t.bar->setTabText(2, QStringLiteral("TIMER2")); }, Kept::Either},
+      {"text coloured", [](Tabs& t) { t.bar->setTabTextColor(0, QColor(0x80, 0, 0)); },
+       Kept::Draws},
+      {"wider", [](Tabs& t) { t.bar->resize(t.bar->width() + 1, t.bar->height()); }, Kept::Draws},
+      {"moved by a pixel", [](Tabs& t) { t.bar->move(t.bar->pos() + QPoint(1, 0)); }, Kept::Draws},
+      {"dark",
+       [](Tabs& t) {
+         QPalette dark(QColor(0x35, 0x35, 0x35));
+         dark.setColor(QPalette::WindowText, Qt::white);
+         dark.setColor(QPalette::ButtonText, Qt::white);
+         t.window->setPalette(dark);
+       },
+       Kept::Either},
+      {"light again", [](Tabs& t) { t.window->setPalette(QPalette()); }, Kept::Either},
+      {"disabled", [](Tabs& t) { t.bar->setEnabled(false); }, Kept::Draws},
+  };
+  return steps;
+}
+
+template <class Bar>
+std::vector<Shot> SteeredTabs(bool doubled) {
+  Tabs t;
+  t.window = std::make_unique<QWidget>();
+  t.window->resize(360, 80);
+  t.bar = new Bar(t.window.get());
+  t.bar->setExpanding(false);
+  t.bar->setDrawBase(true);
+  for (const char* name : {"TIMER0", "TIMER1", "TIMER2", "TIMER3"}) {
+    t.bar->addTab(QString::fromLatin1(name));
+  }
+  t.bar->setGeometry(4, 10, 340, t.bar->sizeHint().height());
+  return ShotsThrough(
+      *t.window, doubled, TabSteps().size(), [&](std::size_t i) { TabSteps()[i].change(t); },
+      [&] { return t.Paints(); });
+}
+
+TEST(KeptButtonsTest, ATabBarLeavesTheSamePixelsAsQtsOwnThroughChangesOfTabsLookAndPlace) {
+  for (const bool doubled : {false, true}) {
+    SCOPED_TRACE(doubled ? "2x" : "1x");
+    const std::vector<Shot> plain = SteeredTabs<QTabBar>(doubled);
+    const std::vector<Shot> kept = SteeredTabs<KeptTabBar>(doubled);
+    ASSERT_EQ(plain.size(), TabSteps().size());
+    ASSERT_EQ(kept.size(), TabSteps().size());
+    for (std::size_t i = 0; i < TabSteps().size(); ++i) {
+      const TabStep& step = TabSteps()[i];
+      SCOPED_TRACE(step.what);
+      ExpectSameAs(kept[i], plain[i], step.kept, doubled);
+    }
+  }
 }
 
 }  // namespace
