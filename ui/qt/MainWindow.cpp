@@ -31,7 +31,7 @@
 
 #include "ui/qt/Accessibility.h"
 #include "ui/qt/CustomWidgets.h"
-#include "ui/qt/KeptButtons.h"
+#include "ui/qt/KeptPictures.h"
 #include "ui/qt/LinkBox.h"
 #include "ui/qt/ScrollBarPicture.h"
 #include "ui/qt/TickwrightResources.h"
@@ -705,7 +705,7 @@ QLayout* MainWindow::ListingBand() {
   // The four listings lie in one place; the selected tab's box is the visible one.
   auto* stack = new ListingStack;
   for (std::size_t i = 0; i < form_.txtTimer.size(); ++i) {
-    auto* listing = new QPlainTextEdit(stack);
+    auto* listing = new KeptListing(stack);
     listing->setObjectName(ToQt(form_.txtTimer[i].Name()));
     listing->setFont(fonts_.listing);
     binding_.Bind(form_.txtTimer[i], *listing);

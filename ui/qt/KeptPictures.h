@@ -1,9 +1,9 @@
 #pragma once
 
-// Radio buttons, check boxes and a tab bar that repaint from a picture they keep. Fusion draws a
-// radio button's round indicator with antialiased paths and lays its label out anew at every paint,
-// and a change of the window's layout repaints many buttons that look exactly as before (a
-// bold preset moving back shifts every frame right of it by a pixel, and back).
+// Radio buttons, check boxes, a tab bar and the listings that repaint from a picture they keep.
+// Fusion draws a radio button's round indicator with antialiased paths and lays its label out anew
+// at every paint, and a change of the window's layout repaints many buttons that look exactly as
+// before (a bold preset moving back shifts every frame right of it by a pixel, and back).
 //
 // A button keeps the pixels of its last two paints: what lay under it on the paint device
 // before it was drawn, and what it left there. Painting blends each pixel of the device with
@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegion>
 #include <QStyle>
@@ -123,6 +124,27 @@ class KeptTabBar : public QTabBar {
  private:
   // What the bar's paint depends on: each tab as the style is given it, and the bar's own
   // settings.
+  QByteArray Content() const;
+
+  KeptPictures pictures_;
+};
+
+// A listing that repaints its text from kept pictures as the buttons do: each timer has its
+// own listing, which comes back into view as the user goes back to its timer, and "Reset
+// values" gives a listing back the text it showed before. Its text, the place scrolled to, the
+// selection and its settings make its look. While it has the focus (its text cursor blinks),
+// and with an empty text (a placeholder) or extra selections, it is painted as Qt paints it.
+class KeptListing : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  const KeptPictures& Pictures() const { return pictures_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
   QByteArray Content() const;
 
   KeptPictures pictures_;

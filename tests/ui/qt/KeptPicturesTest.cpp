@@ -5,12 +5,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPicture>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -19,7 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/qt/CustomWidgets.h"
-#include "ui/qt/KeptButtons.h"
+#include "ui/qt/KeptPictures.h"
 
 namespace tw::ui {
 namespace {
@@ -201,7 +207,7 @@ void ExpectSameAs(const Shot& kept, const Shot& plain, Kept expected, bool doubl
   }
 }
 
-TEST(KeptButtonsTest, LeaveTheSamePixelsAsQtsOwnThroughChangesOfLookAndPlace) {
+TEST(KeptPicturesTest, LeaveTheSamePixelsAsQtsOwnThroughChangesOfLookAndPlace) {
   for (const bool doubled : {false, true}) {
     SCOPED_TRACE(doubled ? "2x" : "1x");
     const std::vector<Shot> plain = Steered<QRadioButton, QCheckBox>(doubled);
@@ -219,7 +225,7 @@ TEST(KeptButtonsTest, LeaveTheSamePixelsAsQtsOwnThroughChangesOfLookAndPlace) {
   }
 }
 
-TEST(KeptButtonsTest, DrawEachLookAnewWhereNothingIsCopiedFromAPaintDevice) {
+TEST(KeptPicturesTest, DrawEachLookAnewWhereNothingIsCopiedFromAPaintDevice) {
   // A picture of paint commands holds no pixels to compare with what lies under the button.
   KeptRadioButton kept(QStringLiteral("&Timer0"));
   kept.resize(kept.sizeHint());
@@ -243,11 +249,14 @@ struct Tabs {
   }
 };
 
-struct TabStep {
+// A change to a kept widget and Qt's own, and what the kept one's repaint does after it.
+template <class Subject>
+struct StepOf {
   const char* what;
-  std::function<void(Tabs&)> change;
+  std::function<void(Subject&)> change;
   Kept kept;
 };
+using TabStep = StepOf<Tabs>;
 
 const std::vector<TabStep>& TabSteps() {
   static const std::vector<TabStep> steps = {
@@ -301,19 +310,143 @@ std::vector<Shot> SteeredTabs(bool doubled) {
       [&] { return t.Paints(); });
 }
 
-TEST(KeptButtonsTest, ATabBarLeavesTheSamePixelsAsQtsOwnThroughChangesOfTabsLookAndPlace) {
+// Steps through `steps` with Qt's own widget and with the kept one, at 1x and at 2x, and compares
+// each step's shots.
+template <class StepT>
+void ExpectKeptLikeQts(const std::vector<StepT>& steps,
+                       const std::function<std::vector<Shot>(bool kept, bool doubled)>& steered) {
   for (const bool doubled : {false, true}) {
     SCOPED_TRACE(doubled ? "2x" : "1x");
-    const std::vector<Shot> plain = SteeredTabs<QTabBar>(doubled);
-    const std::vector<Shot> kept = SteeredTabs<KeptTabBar>(doubled);
-    ASSERT_EQ(plain.size(), TabSteps().size());
-    ASSERT_EQ(kept.size(), TabSteps().size());
-    for (std::size_t i = 0; i < TabSteps().size(); ++i) {
-      const TabStep& step = TabSteps()[i];
-      SCOPED_TRACE(step.what);
-      ExpectSameAs(kept[i], plain[i], step.kept, doubled);
+    const std::vector<Shot> plain = steered(false, doubled);
+    const std::vector<Shot> kept = steered(true, doubled);
+    ASSERT_EQ(plain.size(), steps.size());
+    ASSERT_EQ(kept.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE(steps[i].what);
+      ExpectSameAs(kept[i], plain[i], steps[i].kept, doubled);
     }
   }
+}
+
+TEST(KeptPicturesTest, ATabBarLeavesTheSamePixelsAsQtsOwnThroughChangesOfTabsLookAndPlace) {
+  ExpectKeptLikeQts(TabSteps(), [](bool kept, bool doubled) {
+    return kept ? SteeredTabs<KeptTabBar>(doubled) : SteeredTabs<QTabBar>(doubled);
+  });
+}
+
+// A listing, kept or Qt's own, with a long text of a timer's registers.
+struct Listing {
+  std::unique_ptr<QWidget> window;
+  QPlainTextEdit* edit = nullptr;
+  QLineEdit* box = nullptr;
+
+  std::pair<int, int> Paints() const {
+    const auto* kept = qobject_cast<KeptListing*>(edit);
+    return kept != nullptr ? std::pair{kept->Pictures().Copied(), kept->Pictures().Drawn()}
+                           : std::pair{0, 0};
+  }
+};
+
+QString Registers(int preload) {
+  QString text;
+  for (int line = 0; line < 30; ++line) {
+    text += QStringLiteral("TMR0 = %1 ' line %2 of the timer's registers, long enough to scroll\n")
+                .arg(preload + line)
+                .arg(line);
+  }
+  return text;
+}
+
+using ListingStep = StepOf<Listing>;
+
+const std::vector<ListingStep>& ListingSteps() {
+  static const std::vector<ListingStep> steps = {
+      {"shown", [](Listing&) {}, Kept::Either},
+      {"another text", [](Listing& l) { l.edit->setPlainText(Registers(7)); }, Kept::Draws},
+      {"the first text again", [](Listing& l) { l.edit->setPlainText(Registers(0)); },
+       Kept::Copies},
+      {"one line changed",
+       [](Listing& l) {
+         QTextCursor line(l.edit->document()->findBlockByNumber(1));
+         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+         line.insertText(QStringLiteral("TMR0 = 99"));
+       },
+       Kept::Draws},
+      {"the line back",
+       [](Listing& l) {
+         QTextCursor line(l.edit->document()->findBlockByNumber(1));
+         line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+         line.insertText(Registers(0).section(QLatin1Char('\n'), 1, 1));
+       },
+       Kept::Copies},
+      {"scrolled down", [](Listing& l) { l.edit->verticalScrollBar()->setValue(5); }, Kept::Draws},
+      {"scrolled back up", [](Listing& l) { l.edit->verticalScrollBar()->setValue(0); },
+       Kept::Copies},
+      {"scrolled across", [](Listing& l) { l.edit->horizontalScrollBar()->setValue(30); },
+       Kept::Draws},
+      {"scrolled back", [](Listing& l) { l.edit->horizontalScrollBar()->setValue(0); },
+       Kept::Copies},
+      {"selected",
+       [](Listing& l) {
+         QTextCursor cursor = l.edit->textCursor();
+         cursor.setPosition(3);
+         cursor.setPosition(40, QTextCursor::KeepAnchor);
+         l.edit->setTextCursor(cursor);
+       },
+       Kept::Draws},
+      {"selection gone",
+       [](Listing& l) {
+         QTextCursor cursor = l.edit->textCursor();
+         cursor.clearSelection();
+         cursor.setPosition(0);
+         l.edit->setTextCursor(cursor);
+       },
+       Kept::Copies},
+      // With the focus, its text cursor shows: Qt paints it.
+      {"focused", [](Listing& l) { l.edit->setFocus(Qt::TabFocusReason); }, Kept::Either},
+      {"unfocused", [](Listing& l) { l.box->setFocus(Qt::TabFocusReason); }, Kept::Either},
+      {"narrower", [](Listing& l) { l.edit->resize(l.edit->width() - 1, l.edit->height()); },
+       Kept::Draws},
+      {"moved by a pixel", [](Listing& l) { l.edit->move(l.edit->pos() + QPoint(1, 1)); },
+       Kept::Draws},
+      {"dark",
+       [](Listing& l) {
+         QPalette dark(QColor(0x35, 0x35, 0x35));
+         dark.setColor(QPalette::Text, Qt::white);
+         dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+         l.window->setPalette(dark);
+       },
+       Kept::Either},
+      {"light again", [](Listing& l) { l.window->setPalette(QPalette()); }, Kept::Either},
+      {"disabled", [](Listing& l) { l.edit->setEnabled(false); }, Kept::Draws},
+      // Empty, it shows its placeholder: Qt paints it.
+      {"emptied", [](Listing& l) { l.edit->clear(); }, Kept::Either},
+  };
+  return steps;
+}
+
+template <class Edit>
+std::vector<Shot> SteeredListing(bool doubled) {
+  Listing l;
+  l.window = std::make_unique<QWidget>();
+  l.window->resize(320, 160);
+  // The box beside it has the focus, as the window's boxes have while the user works on them.
+  l.box = new QLineEdit(l.window.get());
+  l.box->setGeometry(4, 128, 100, 24);
+  l.edit = new Edit(l.window.get());
+  l.edit->setReadOnly(true);
+  l.edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  l.edit->setPlainText(Registers(0));
+  l.edit->setGeometry(4, 4, 300, 120);
+  return ShotsThrough(
+      *l.window, doubled, ListingSteps().size(),
+      [&](std::size_t i) { ListingSteps()[i].change(l); }, [&] { return l.Paints(); });
+}
+
+TEST(KeptPicturesTest, AListingLeavesTheSamePixelsAsQtsOwnThroughChangesOfTextPlaceAndLook) {
+  ExpectKeptLikeQts(ListingSteps(), [](bool kept, bool doubled) {
+    return kept ? SteeredListing<KeptListing>(doubled) : SteeredListing<QPlainTextEdit>(doubled);
+  });
 }
 
 }  // namespace

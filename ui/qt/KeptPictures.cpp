@@ -1,9 +1,12 @@
-#include "ui/qt/KeptButtons.h"
+#include "ui/qt/KeptPictures.h"
 
 #include <QDataStream>
 #include <QIODevice>
 #include <QPaintEngine>
+#include <QScrollBar>
 #include <QStyleOptionTab>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTransform>
 #include <cstring>
 
@@ -207,6 +210,30 @@ void KeptTabBar::paintEvent(QPaintEvent* event) {
     return;
   }
   pictures_.Paint(*this, Content(), [&] { QTabBar::paintEvent(event); });
+}
+
+QByteArray KeptListing::Content() const {
+  QByteArray content;
+  QDataStream out(&content, QIODevice::WriteOnly);
+  const QTextCursor cursor = textCursor();
+  const QTextDocument& text = *document();
+  out << toPlainText() << viewport()->size() << horizontalScrollBar()->value()
+      << verticalScrollBar()->value() << contentOffset() << firstVisibleBlock().blockNumber()
+      << cursor.selectionStart() << cursor.selectionEnd() << font() << palette().cacheKey()
+      << int(palette().currentColorGroup()) << int(lineWrapMode()) << int(wordWrapMode())
+      << tabStopDistance() << centerOnScroll() << overwriteMode() << cursorWidth() << isReadOnly()
+      << int(textInteractionFlags()) << backgroundVisible() << text.documentMargin()
+      << text.defaultFont() << int(text.defaultTextOption().alignment())
+      << int(text.defaultTextOption().flags()) << text.defaultTextOption().tabStopDistance();
+  return content;
+}
+
+void KeptListing::paintEvent(QPaintEvent* event) {
+  if (hasFocus() || document()->isEmpty() || !extraSelections().isEmpty()) {
+    QPlainTextEdit::paintEvent(event);
+    return;
+  }
+  pictures_.Paint(*viewport(), Content(), [&] { QPlainTextEdit::paintEvent(event); });
 }
 
 }  // namespace tw::ui
