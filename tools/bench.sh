@@ -249,11 +249,13 @@ print(f"{sys.argv[3]}\t{total // runs}")' "$file.json" "$file.out" "$name"
     while (( $(jobs -rp | grep -cxFf <(printf '%s\n' "${counting[@]}" 0)) >= jobs_max )); do
       sleep 0.2
     done
-    count_action "$name" >>"$OUT/callgrind-actions.tsv" &
+    # Each count to a file of its own: lines appended by parallel jobs to one file can run into
+    # each other.
+    count_action "$name" >"$OUT/callgrind-actions/$(echo "${name%/manual_time}" | tr '/' '_').tsv" &
     counting+=("$!")
   done
   wait "${counting[@]}"
-  sort -o "$OUT/callgrind-actions.tsv" "$OUT/callgrind-actions.tsv"
+  cat "$OUT"/callgrind-actions/*.tsv | sort >"$OUT/callgrind-actions.tsv"
   wc -l <"$OUT/callgrind-actions.tsv" | xargs printf 'bench: %s actions counted\n' >&2
 fi
 
