@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTransform>
+#include <algorithm>
 #include <cstring>
 
 namespace tw::ui {
@@ -28,7 +29,57 @@ std::size_t Offset(const QImage& image, int pixels) {
 
 }  // namespace
 
+std::optional<quint32> KeptPictures::OneValue(const QImage& device, const QRegion& region) {
+  if (device.depth() != 32 || region.isEmpty()) {
+    return std::nullopt;
+  }
+  const QRect first = *region.begin();
+  const quint32 value =
+      reinterpret_cast<const quint32*>(device.constScanLine(first.top()))[first.left()];
+  for (const QRect& r : region) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const auto* row = reinterpret_cast<const quint32*>(device.constScanLine(y));
+      if (!std::all_of(row + r.left(), row + r.right() + 1,
+                       [value](quint32 pixel) { return pixel == value; })) {
+        return std::nullopt;
+      }
+    }
+  }
+  return value;
+}
+
+void KeptPictures::KeepUnder(const QImage& device, Kept& kept, const QRegion& region) {
+  if (kept.painted.isEmpty()) {
+    kept.underAll = OneValue(device, region);
+  } else if (kept.underAll && OneValue(device, region) == kept.underAll) {
+    return;
+  } else if (kept.underAll) {
+    // Pixels of another value join those of one: all of them are kept as they are (written as
+    // they are: QImage::fill would set the unused byte of a 32-bit RGB pixel).
+    kept.under = QImage(kept.look.area.size(), device.format());
+    for (int y = 0; y < kept.under.height(); ++y) {
+      auto* row = reinterpret_cast<quint32*>(kept.under.scanLine(y));
+      std::fill(row, row + kept.under.width(), *kept.underAll);
+    }
+    kept.underAll.reset();
+  }
+  if (kept.underAll) {
+    kept.under = QImage();
+    return;
+  }
+  if (kept.under.isNull()) {
+    kept.under = QImage(kept.look.area.size(), device.format());
+  }
+  CopyOut(device, kept.under, kept.look.area.topLeft(), region);
+}
+
 bool KeptPictures::SameUnder(const QImage& device, const Kept& kept, const QRegion& region) {
+  if (region.isEmpty()) {
+    return true;
+  }
+  if (kept.underAll) {
+    return OneValue(device, region) == kept.underAll;
+  }
   const QPoint origin = kept.look.area.topLeft();
   for (const QRect& r : region) {
     const std::size_t bytes = Offset(device, r.width());
@@ -137,12 +188,13 @@ void KeptPictures::Paint(QWidget& widget, QByteArray content, const std::functio
   }
   Kept& kept = kept_[slot];
   if (!adds) {
-    kept.under = QImage(area.size(), device.format());
+    kept.under = QImage();
+    kept.underAll.reset();
     kept.picture = QImage(area.size(), device.format());
     kept.painted = QRegion();
     kept.look = std::move(look);
   }
-  CopyOut(device, kept.under, area.topLeft(), region);
+  KeepUnder(device, kept, region);
   ++drawn_;
   draw();
   CopyOut(device, kept.picture, area.topLeft(), region);

@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace tw::ui {
 
@@ -64,9 +65,16 @@ class KeptPictures {
     QImage under;     // the device's pixels of `look.area` before the widget was drawn
     QImage picture;   // and after
     QRegion painted;  // where `under` and `picture` hold them
+    // Instead of `under`, which is then null: the one value of every pixel under the widget (a
+    // widget over a plain background), for a device of 32-bit pixels.
+    std::optional<quint32> underAll;
   };
 
   static bool SameUnder(const QImage& device, const Kept& kept, const QRegion& region);
+  // The one value of the pixels of `region` of `device`, if they have one and are of 32 bits.
+  static std::optional<quint32> OneValue(const QImage& device, const QRegion& region);
+  // Keeps the device's pixels of `region` as what lies under the widget in `kept`.
+  static void KeepUnder(const QImage& device, Kept& kept, const QRegion& region);
   // Copies the pixels of `region` (device pixels) from `from`, whose first pixel lies at
   // `fromOrigin`, to the rows at `to`, whose first pixel lies at `toOrigin`.
   static void CopyRows(const QImage& from, QPoint fromOrigin, uchar* to, qsizetype toStride,
