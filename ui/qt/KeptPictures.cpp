@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace tw::ui {
 
@@ -36,11 +37,13 @@ std::optional<quint32> KeptPictures::OneValue(const QImage& device, const QRegio
   const QRect first = *region.begin();
   const quint32 value =
       reinterpret_cast<const quint32*>(device.constScanLine(first.top()))[first.left()];
+  // Each line is compared with a line of the value at once, as the other pixels are compared.
+  const std::vector<quint32> line(static_cast<std::size_t>(region.boundingRect().width()), value);
   for (const QRect& r : region) {
+    const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(quint32);
     for (int y = r.top(); y <= r.bottom(); ++y) {
       const auto* row = reinterpret_cast<const quint32*>(device.constScanLine(y));
-      if (!std::all_of(row + r.left(), row + r.right() + 1,
-                       [value](quint32 pixel) { return pixel == value; })) {
+      if (std::memcmp(row + r.left(), line.data(), bytes) != 0) {
         return std::nullopt;
       }
     }
