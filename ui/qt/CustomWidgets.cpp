@@ -334,7 +334,7 @@ QSize CaptionFrame::minimumSizeHint() const {
   return size.expandedTo(QWidget::minimumSizeHint());
 }
 
-QRect CaptionFrame::CaptionLines() const {
+QRect CaptionFrame::CaptionRect() const {
   if (linesOf_ != title() || linesSize_ != size() || linesAlignment_ != alignment() ||
       linesFlat_ != isFlat()) {
     linesOf_ = title();
@@ -345,9 +345,13 @@ QRect CaptionFrame::CaptionLines() const {
     initStyleOption(&option);
     captionRect_ =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    captionLines_ = QRect(0, captionRect_.top(), width(), captionRect_.height());
   }
-  return captionLines_;
+  return captionRect_;
+}
+
+QRect CaptionFrame::CaptionLines() const {
+  const QRect caption = CaptionRect();
+  return QRect(0, caption.top(), width(), caption.height());
 }
 
 void CaptionFrame::changeEvent(QEvent* event) {
@@ -416,9 +420,8 @@ bool CaptionFrame::DrawCaption(QPainter& painter, const QStyleOptionGroupBox& op
   if (!KeptText::Drawn(option.text, painter.font(), flags)) {
     return false;
   }
-  CaptionLines();
   painter.setPen(QPen(option.palette.windowText(), 1));
-  caption_.Draw(painter, captionRect_, flags, option.text);
+  caption_.Draw(painter, CaptionRect(), flags, option.text);
   return true;
 }
 

@@ -184,6 +184,8 @@ class CaptionFrame : public QGroupBox {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Where the style puts the caption in the frame, measured once for each caption and size.
+  QRect CaptionRect() const;
   // The lines the caption lies on, across the whole frame.
   QRect CaptionLines() const;
   // Draws the caption as Fusion draws it, from the layout kept from its last paint; false when
@@ -192,15 +194,13 @@ class CaptionFrame : public QGroupBox {
 
   std::optional<Tint> tint_;
   KeptText caption_;
-  // The caption whose width and lines are known; none after a change of font or style.
+  // The caption whose width and place are known; none after a change of font or style.
   mutable std::optional<QString> widthOf_;
   mutable int captionWidth_ = 0;
   mutable std::optional<QString> linesOf_;
   mutable QSize linesSize_;
   mutable Qt::Alignment linesAlignment_;
   mutable bool linesFlat_ = false;
-  mutable QRect captionLines_;
-  // Where the style puts the caption in the frame, known with its lines.
   mutable QRect captionRect_;
 };
 

@@ -52,26 +52,23 @@ std::optional<quint32> KeptPictures::OneValue(const QImage& device, const QRegio
 }
 
 void KeptPictures::KeepUnder(const QImage& device, Kept& kept, const QRegion& region) {
-  if (kept.painted.isEmpty()) {
-    kept.underAll = OneValue(device, region);
-  } else if (kept.underAll && OneValue(device, region) == kept.underAll) {
-    return;
-  } else if (kept.underAll) {
-    // Pixels of another value join those of one: all of them are kept as they are (written as
-    // they are: QImage::fill would set the unused byte of a 32-bit RGB pixel).
-    kept.under = QImage(kept.look.area.size(), device.format());
-    for (int y = 0; y < kept.under.height(); ++y) {
-      auto* row = reinterpret_cast<quint32*>(kept.under.scanLine(y));
-      std::fill(row, row + kept.under.width(), *kept.underAll);
-    }
-    kept.underAll.reset();
-  }
-  if (kept.underAll) {
+  const std::optional<quint32> value = OneValue(device, region);
+  if (value && (kept.painted.isEmpty() || value == kept.underAll)) {
+    kept.underAll = value;
     kept.under = QImage();
     return;
   }
+  // Pixels that are not all of the kept value: every pixel is kept as it is, those of the value
+  // too (written as they are: QImage::fill would set the unused byte of a 32-bit RGB pixel).
   if (kept.under.isNull()) {
     kept.under = QImage(kept.look.area.size(), device.format());
+    if (kept.underAll) {
+      for (int y = 0; y < kept.under.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(kept.under.scanLine(y));
+        std::fill(row, row + kept.under.width(), *kept.underAll);
+      }
+    }
+    kept.underAll.reset();
   }
   CopyOut(device, kept.under, kept.look.area.topLeft(), region);
 }

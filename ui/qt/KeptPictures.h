@@ -5,10 +5,10 @@
 // at every paint, and a change of the window's layout repaints many buttons that look exactly as
 // before (a bold preset moving back shifts every frame right of it by a pixel, and back).
 //
-// A button keeps the pixels of its last two paints: what lay under it on the paint device
+// A widget keeps the pixels of its last two paints: what lay under it on the paint device
 // before it was drawn, and what it left there. Painting blends each pixel of the device with
-// the button's drawing alone, so when the look is the same (everything the style is given, the
-// painter's set-up and the place on the device) and the pixels under the button are the same
+// the widget's drawing alone, so when the look is the same (everything the style is given, the
+// painter's set-up and the place on the device) and the pixels under the widget are the same
 // as under a kept picture, the pixels Qt would leave are the kept ones, and they are copied
 // over. Anything else is painted as Qt paints it and kept: a device that is not a raster image,
 // a painter that is scaled unevenly, moved by part of a pixel or inherits a clip, an opacity or
