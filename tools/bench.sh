@@ -18,7 +18,8 @@
 # summary takes whatever results are in $BENCH_OUT).
 #
 # Environment: BUILD_DIR (build-bench), BENCH_OUT, PERF_KIT (../shared/perf), REPS (10: repetitions
-# of each model benchmark), QT_REPS (5: rounds of the Qt ones), STARTUP_RUNS (20). Takes about 10 minutes.
+# of each model benchmark), QT_REPS (5: rounds of the Qt ones), CLI_ROUNDS (10: rounds of 30
+# runs of each command of the cli step), STARTUP_RUNS (40). Takes about 10 minutes.
 # The test suite never runs this.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -29,7 +30,8 @@ OUT=${BENCH_OUT:-$BUILD_DIR/bench-results}
 PERF_KIT=${PERF_KIT:-../shared/perf}
 REPS=${REPS:-10}
 QT_REPS=${QT_REPS:-5}
-STARTUP_RUNS=${STARTUP_RUNS:-20}
+STARTUP_RUNS=${STARTUP_RUNS:-40}
+CLI_ROUNDS=${CLI_ROUNDS:-10}
 
 # What the measurements need beyond the build (tools/setup.sh installs the build's own needs).
 PACKAGES=(cmake g++ make qt6-base-dev qt6-svg-dev libbenchmark-dev hyperfine xvfb libx11-dev
@@ -119,11 +121,19 @@ if wanted cli; then
   step "tickwright-cli --json, whole process (hyperfine)"
   ACTIONS=(--preset 10 --timer 1 --prescaler 1:8 --preload 3036 --isr-overhead 20 --lang mikroC
            --search-period 10ms)
-  hyperfine -N --warmup 20 --runs 300 --export-json "$OUT/cli.json" \
-    -n "tickwright-cli --version" "$CLI --version" \
-    -n "tickwright-cli ACTIONS --json" "$CLI ${ACTIONS[*]} --json" \
-    -n "tickwright-cli --json" "$CLI --json" \
-    -n "/bin/true" "/bin/true"
+  # hyperfine runs one command's runs before the next one's: over 300 runs each, /bin/true was
+  # timed a second or more after --version, and its median moved from 1.1 to 1.7 ms between
+  # runs of the step as the machine's spells came and went. In rounds of a few runs each, every
+  # command is timed within the same fraction of a second as the others; the report takes each
+  # round's ratios and their median over the rounds.
+  rm -f "$OUT"/cli.json "$OUT"/cli-round-*.json
+  for round in $(seq "$CLI_ROUNDS"); do
+    hyperfine -N --style none --warmup 5 --runs 30 --export-json "$OUT/cli-round-$round.json" \
+      -n "tickwright-cli --version" "$CLI --version" \
+      -n "tickwright-cli ACTIONS --json" "$CLI ${ACTIONS[*]} --json" \
+      -n "tickwright-cli --json" "$CLI --json" \
+      -n "/bin/true" "/bin/true"
+  done
   echo "ACTIONS = ${ACTIONS[*]}" >"$OUT/cli-actions.txt"
 fi
 
@@ -263,4 +273,4 @@ step "summary"
 python3 tools/bench_report.py "$OUT" >"$OUT/summary.md"
 cat "$OUT/summary.md"
 echo >&2
-echo "bench: results in $OUT (summary.md; raw: model.json qt-round-*.json cli.json startup.tsv idle.txt callgrind.tsv callgrind-actions.tsv)" >&2
+echo "bench: results in $OUT (summary.md; raw: model.json qt-round-*.json cli-round-*.json startup.tsv idle.txt callgrind.tsv callgrind-actions.tsv)" >&2

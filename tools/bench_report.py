@@ -191,32 +191,55 @@ def qt_table(qt, model, out):
     print("", file=out)
 
 
-def cli_table(path, actions, out):
-    data = json.loads(Path(path).read_text())["results"]
-    ref = statistics.median(data[0]["times"]) * 1000
-    true = next((r for r in data if r["command"] == "/bin/true"), None)
-    true_ms = statistics.median(true["times"]) * 1000 if true else None
+def cli_table(paths, actions, out):
+    """The whole-process times from hyperfine: each path is one round, in which every command ran
+    a few times within the same fraction of a second. A command's time is the median over the
+    rounds of its median in each; its ratios are the medians over the rounds of the ratios within
+    each round, so that a slow spell of the machine weighs on both sides of a ratio alike."""
+    rounds = [json.loads(Path(path).read_text())["results"] for path in paths]
+    commands = [result["command"] for result in rounds[0]]
+
+    def round_median(results, command):
+        return statistics.median(next(r for r in results if r["command"] == command)["times"]) * 1000
+
+    def median_of(command):
+        return statistics.median(round_median(results, command) for results in rounds)
+
+    def ratio(command, to):
+        return statistics.median(round_median(results, command) / round_median(results, to)
+                                 for results in rounds)
+
+    def least(command):
+        return min(min(next(r for r in results if r["command"] == command)["times"])
+                   for results in rounds) * 1000
+
+    ref = commands[0]
+    true = "/bin/true" if "/bin/true" in commands else None
     print("### tickwright-cli, whole process (hyperfine)\n", file=out)
+    print(f"{len(rounds)} rounds; in each, every command ran "
+          f"{len(rounds[0][0]['times'])} times in turn with the others. Median: the median over "
+          "the rounds of each round's median; the ratios: the median over the rounds of the ratio "
+          "within each round.\n", file=out)
     print(f"ACTIONS: `{actions}`\n", file=out)
     print("| command | median | min | ratio to --version | ratio to /bin/true | target | |", file=out)
     print("| --- | --- | --- | --- | --- | --- | --- |", file=out)
-    for result in data:
-        median = statistics.median(result["times"]) * 1000
-        to_true = f"{median / true_ms:.2f}" if true_ms else "–"
-        if result["command"] == "/bin/true":
+    for command in commands:
+        median = median_of(command)
+        to_true = ratio(command, true) if true else None
+        if command == true:
             goal, ok = "reference", None
-        elif result is data[0]:
-            goal, ok = f"≤ {CLI_VERSION_RATIO_BUDGET} × /bin/true", (
-                median / true_ms <= CLI_VERSION_RATIO_BUDGET if true_ms else None)
+        elif command == ref:
+            goal = f"≤ {CLI_VERSION_RATIO_BUDGET} × /bin/true"
+            ok = to_true <= CLI_VERSION_RATIO_BUDGET if true else None
             if ok is not None:
                 target("`tickwright-cli --version`, whole process, against `/bin/true`",
-                       f"{median:.2f} ms against {true_ms:.2f} ms: {median / true_ms:.2f}",
+                       f"{median:.2f} ms against {median_of(true):.2f} ms: {to_true:.2f}",
                        f"≤ {CLI_VERSION_RATIO_BUDGET}", ok)
         else:
             goal, ok = f"< {CLI_BUDGET_MS} ms", median < CLI_BUDGET_MS
-        print(f"| `{result['command']}` | {median:.2f} ms | {min(result['times']) * 1000:.2f} ms | "
-              f"{median / ref:.2f} | {to_true} | {goal} | {'' if ok is None else verdict(ok)} |",
-              file=out)
+        print(f"| `{command}` | {median:.2f} ms | {least(command):.2f} ms | "
+              f"{ratio(command, ref):.2f} | {'–' if to_true is None else f'{to_true:.2f}'} | "
+              f"{goal} | {'' if ok is None else verdict(ok)} |", file=out)
     print("", file=out)
 
 
@@ -378,9 +401,10 @@ def main():
         qt_table(round_medians(rounds), model, tables)
     elif (results / "qt.json").exists():
         qt_table(medians(results / "qt.json"), model, tables)
-    if (results / "cli.json").exists():
+    cli_rounds = sorted(results.glob("cli-round-*.json")) or sorted(results.glob("cli.json"))
+    if cli_rounds:
         actions = (results / "cli-actions.txt").read_text().split("=", 1)[1].strip()
-        cli_table(results / "cli.json", actions, tables)
+        cli_table(cli_rounds, actions, tables)
     if (results / "startup.tsv").exists():
         startup_table(results / "startup.tsv", tables)
     if (results / "callgrind.tsv").exists():
