@@ -199,8 +199,11 @@ def cli_table(paths, actions, out):
     rounds = [json.loads(Path(path).read_text())["results"] for path in paths]
     commands = [result["command"] for result in rounds[0]]
 
+    def times_ms(results, command):
+        return [t * 1000 for t in next(r for r in results if r["command"] == command)["times"]]
+
     def round_median(results, command):
-        return statistics.median(next(r for r in results if r["command"] == command)["times"]) * 1000
+        return statistics.median(times_ms(results, command))
 
     def median_of(command):
         return statistics.median(round_median(results, command) for results in rounds)
@@ -210,8 +213,7 @@ def cli_table(paths, actions, out):
                                  for results in rounds)
 
     def least(command):
-        return min(min(next(r for r in results if r["command"] == command)["times"])
-                   for results in rounds) * 1000
+        return min(min(times_ms(results, command)) for results in rounds)
 
     ref = commands[0]
     true = "/bin/true" if "/bin/true" in commands else None
