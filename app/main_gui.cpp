@@ -10,11 +10,6 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#if TICKWRIGHT_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-
-#include <thread>
-#endif
 
 #include "app/modMain.h"
 #include "tickwright/BuildSettings.h"
@@ -49,33 +44,6 @@ int ReadCommandLine(int argc, char** argv, std::string& file) {
   return 2;
 }
 
-// Reading the desktop's font configuration (fontconfig's files and its caches of the installed
-// fonts) is the longest single step of the start, and nothing needs it before the window is
-// built: it runs beside Qt's own start-up (the platform plugin, the connection to the display),
-// and the window waits for it only when it is not done by then. Qt then finds it loaded.
-class FontConfigurationLoad {
- public:
-#if TICKWRIGHT_FONTCONFIG
-  FontConfigurationLoad() : load_([] { FcInit(); }) {}
-  ~FontConfigurationLoad() {
-    Wait();
-  }
-  FontConfigurationLoad(const FontConfigurationLoad&) = delete;
-  FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
-
-  void Wait() {
-    if (load_.joinable()) {
-      load_.join();
-    }
-  }
-
- private:
-  std::thread load_;
-#else
-  void Wait() {}
-#endif
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,7 +56,6 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
 
-  FontConfigurationLoad fontConfiguration;
   // QApplication takes its own options (-style, -platform, -reverse, ...) out of the line.
   QApplication app(argc, argv);
 
@@ -112,12 +79,9 @@ int main(int argc, char** argv) {
   tw::ui::frmCalculator form(values, messages, &dialogs);
   shown = &form;
   dialogs.SetForm(&form);
-  // The window's fonts are its first use of the configuration.
-  fontConfiguration.Wait();
   tw::ui::MainWindow window(form, &shell);
   form.Form_Load();
-  // The window goes to the display before its widgets are laid out.
-  window.ShowThenLayOut();
+  window.show();
   // A file named on the command line opens as Ctrl+O opens it; one that is refused leaves the
   // window at its defaults, with the message that says why.
   if (!file.empty()) {

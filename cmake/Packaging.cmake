@@ -54,8 +54,8 @@ find_program(TW_DPKG_SHLIBDEPS dpkg-shlibdeps)
 mark_as_advanced(TW_DPKG_SHLIBDEPS)
 if(TW_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The window program loads Qt's SVG image reader as a plugin (the logo, the guide's picture),
-  # which no link names.
+  # The window program loads Qt's SVG image reader as a plugin (the step arrows, the logo, the
+  # guide's picture), which no link names.
   if(TICKWRIGHT_GUI)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
   endif()

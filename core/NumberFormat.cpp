@@ -15,43 +15,6 @@ namespace {
 
 constexpr std::string_view kNotANumber = "---";
 
-// The last texts made from each key and pattern. One user action recalculates once for every
-// change it cascades into, and each recalculation formats the same few numbers with the same few
-// patterns again; each thread keeps its own.
-template <class Key>
-class RecentTexts {
- public:
-  template <class Probe>
-  const std::string* Find(const Probe& key, std::string_view pattern) const {
-    for (std::size_t i = 0; i < used_; ++i) {
-      if (entries_[i].key == key && entries_[i].pattern == pattern) {
-        return &entries_[i].text;
-      }
-    }
-    return nullptr;
-  }
-
-  const std::string& Keep(Key key, std::string_view pattern, std::string text) {
-    Entry& entry = entries_[next_];
-    entry.key = std::move(key);
-    entry.pattern.assign(pattern);
-    entry.text = std::move(text);
-    next_ = (next_ + 1) % entries_.size();
-    used_ = std::max(used_, next_ == 0 ? entries_.size() : next_);
-    return entry.text;
-  }
-
- private:
-  struct Entry {
-    Key key{};
-    std::string pattern;
-    std::string text;
-  };
-  std::array<Entry, 16> entries_{};
-  std::size_t next_ = 0;
-  std::size_t used_ = 0;
-};
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -464,31 +427,15 @@ std::string FormatPattern(double value, std::string_view pattern) {
   if (!std::isfinite(value)) {
     return std::string(kNotANumber);
   }
-  // Keyed by the bits: 0 and -0 are equal doubles but may not give the same text.
-  thread_local RecentTexts<std::uint64_t> recent;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  if (const std::string* known = recent.Find(bits, pattern)) {
-    return *known;
-  }
-  return recent.Keep(bits, pattern, FormatFinite(value, pattern));
+  return FormatFinite(value, pattern);
 }
 
 std::string NumberText(double value) {
-  // Recalculations write the same results back into their boxes and labels many times over.
-  thread_local RecentTexts<std::uint64_t> recent;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  if (const std::string* known = recent.Find(bits, {})) {
-    return *known;
-  }
-  return recent.Keep(bits, {}, WriteNumberText(value));
+  return WriteNumberText(value);
 }
 
 std::string FormatNumberText(std::string_view text, std::string_view pattern) {
-  thread_local RecentTexts<std::string> recent;
-  if (const std::string* known = recent.Find(text, pattern)) {
-    return *known;
-  }
-  return recent.Keep(std::string(text), pattern, FormatText(text, pattern));
+  return FormatText(text, pattern);
 }
 
 bool IsNumericOrEmpty(std::string_view text) {

@@ -290,25 +290,12 @@ void frmCalculator::Form_Load() {
   SelectedTimerTab_ = 1;
   Ts1.Select(1);
   txtTimer[static_cast<std::size_t>(SelectedTimerTab_ - 1)].SetVisible(true);
-  // The defaults end in their recalculation before the timer selection: the selection shows the
-  // listing of its tab at once, before the window is shown, and that listing must be built.
   SetDefaults();
   opTmr_Click(0);
   Recalculate();
 }
 
-frmCalculator::RecalculationHold::~RecalculationHold() {
-  if (!counted_) {
-    return;
-  }
-  if (--form_.recalculationHolds_ == 0 && form_.recalculationDue_) {
-    form_.recalculationDue_ = false;
-    form_.Recalculate();
-  }
-}
-
 void frmCalculator::SetDefaults() {
-  const RecalculationHold hold(*this);
   // Back to "Any PIC16" first, so that every timer is offered again; at start-up it is chosen
   // already and nothing runs.
   if (Device_ != nullptr || cbDevice.ListIndex() != 0) {
@@ -370,7 +357,6 @@ void frmCalculator::cmdResetData_Click() {
               MessageButtons::OkCancel) != MessageAnswer::Ok) {
     return;
   }
-  const RecalculationHold hold(*this);
   SetDefaults();
   Recalculate();
 }

@@ -86,8 +86,7 @@ class frmCalculator {
 
   void Recalculate();
   void TextOutput();
-  // The defaults of every input; the recalculations their handlers ask for run as one, at the
-  // end.
+  // The defaults of every input.
   void SetDefaults();
 
   // Program-wide values the front ends and tests read.
@@ -410,33 +409,6 @@ class frmCalculator {
   void RememberSettings(int timer, const config::RememberedTimer& record);
   void ShowFileProblem(std::string_view verb, const std::string& path, const std::string& problem);
   void SetConfigurationPath(const std::string& path);
-
-  // While a hold is in force a recalculation is only noted as due; the end of the outermost hold
-  // runs the one noted. The defaults set a dozen controls whose handlers each recalculate, and
-  // the recalculations write the preload and timeout boxes, whose handlers recalculate again:
-  // one recalculation at the end shows the same.
-  class RecalculationHold {
-   public:
-    explicit RecalculationHold(frmCalculator& form)
-        : form_(form), counted_(!recalculationHoldOff_) {
-      form_.recalculationHolds_ += counted_ ? 1 : 0;
-    }
-    RecalculationHold(const RecalculationHold&) = delete;
-    RecalculationHold& operator=(const RecalculationHold&) = delete;
-    ~RecalculationHold();
-
-   private:
-    frmCalculator& form_;
-    bool counted_;
-  };
-  bool RecalculationHeld() const { return recalculationHolds_ > 0; }
-  // What a held recalculation does at once: the clocks; the rest is noted as due.
-  void ShowHeldClocks();
-  int recalculationHolds_ = 0;
-  bool recalculationDue_ = false;
-  // Set only by the test that holds the defaults against recalculating at every step.
-  static inline bool recalculationHoldOff_ = false;
-  friend struct RecalculationHoldSwitch;
 
   ProgramValues& values_;
   MessageBoxService& messages_;

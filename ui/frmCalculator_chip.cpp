@@ -72,11 +72,6 @@ const chip::Remedy* frmCalculator::ChipRemedy() const {
 }
 
 void frmCalculator::ShowChip() {
-  // Held, the recalculation at the end of the hold shows the chip line.
-  if (RecalculationHeld()) {
-    recalculationDue_ = true;
-    return;
-  }
   // The series buttons show the chip without a recalculation: the inputs of the chip line, and
   // of the program that goes with it, are read here afresh.
   inputs_ = ChipInputs();

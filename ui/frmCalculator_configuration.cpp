@@ -191,11 +191,8 @@ void frmCalculator::PerformConfiguration(const Configuration& c) {
   // the wanted period, the counter mode resets the preload, the series button can force 8 bits,
   // an adjustment box moves the preload, and the period and frequency units convert the search
   // boxes.
-  {
-    const RecalculationHold hold(*this);
-    SetDefaults();
-    Recalculate();
-  }
+  SetDefaults();
+  Recalculate();
   // The device first: it decides which timers there are and what their lists hold.
   if (cbDevice.Text() != c.device) {
     Choose(cbDevice, c.device);

@@ -19,11 +19,6 @@ output::Series ListingSeries(core::Series series) {
 }  // namespace
 
 void frmCalculator::TextOutput() {
-  // Held, the recalculation at the end of the hold builds the listings.
-  if (RecalculationHeld()) {
-    recalculationDue_ = true;
-    return;
-  }
   // The listing copies what the window shows, so it reads the displayed texts, not the numbers.
   const std::size_t reading = 1 - builtInputs_;
   output::ListingInputs& in = listingInputs_[reading];

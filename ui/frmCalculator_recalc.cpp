@@ -55,10 +55,6 @@ void frmCalculator::ReadScalers() {
 }
 
 void frmCalculator::Recalculate() {
-  if (RecalculationHeld()) {
-    ShowHeldClocks();
-    return;
-  }
   if (!searching_) {
     WithdrawCloserCandidate();
   }

@@ -92,16 +92,6 @@ void frmCalculator::ShowClockFrequencies() {
   }
 }
 
-void frmCalculator::ShowHeldClocks() {
-  // A held recalculation still shows the clocks at once, as every recalculation shows them: a
-  // clock that would read 0 in kHz or MHz turns its unit to Hz for good, so the clocks on the
-  // way count. The rest waits for the end of the hold.
-  ReadScalers();
-  core::ComputeClocks(ChipInputs(), result_);
-  ShowClockFrequencies();
-  recalculationDue_ = true;
-}
-
 void frmCalculator::lblClockFreq_Change() {
   // A clock that would show as 0 in kHz or MHz is shown in Hz instead.
   if (core::ReadDisplayedNumber(lblClockFreq.Caption()) == 0 || OscillatorHz_ < 1) {

@@ -193,8 +193,8 @@ else
     depends=$(field Depends)
     check "package depends on the C++ runtime ($depends)" grep -q 'libstdc++6' <<<"$depends"
     if [ "$gui" = 1 ]; then
-      # libqt6svg6 holds Qt's SVG image reader, which draws the logo and the guide's picture;
-      # the window program loads it as a plugin, so the package names it itself.
+      # libqt6svg6 holds Qt's SVG image reader, which draws the step arrows, the logo and the
+      # guide's picture; the window program loads it as a plugin, so the package names it itself.
       for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6; do
         check "package depends on $lib ($depends)" grep -q "\\b$lib\\b" <<<"$depends"
       done

@@ -4,12 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,10 +16,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -77,75 +72,6 @@ class Deferred {
  private:
   static inline std::vector<Binding::Bound*> pending_;
 };
-
-// Holds the layout of a widget's window while a user action on the widget runs, with the
-// layouts of the blocks it lays out directly (the bands above the listing). The handling of one
-// action can hide and show many widgets, and Qt lays out the whole window again at every show;
-// held, the window is laid out once, at the next turn of the event loop (as Qt lays out any
-// other change), where a request that came while it was held is asked again.
-class LayoutHold {
- public:
-  explicit LayoutHold(QWidget* widget) {
-    if (widget != nullptr) {
-      held_ = HoldWindowLayouts(*widget->window());
-    }
-  }
-  ~LayoutHold() { ReleaseLayouts(held_); }
-  LayoutHold(const LayoutHold&) = delete;
-  LayoutHold& operator=(const LayoutHold&) = delete;
-
-  // Disables the window's layout and the layouts of the blocks it lays out directly (the bands
-  // above the listing), those that are enabled; returns them.
-  static std::vector<QPointer<QLayout>> HoldWindowLayouts(QWidget& window) {
-    std::vector<QPointer<QLayout>> held;
-    QLayout* top = window.layout();
-    if (top == nullptr) {
-      return held;
-    }
-    const auto hold = [&held](QLayout* layout) {
-      if (layout->isEnabled()) {
-        held.emplace_back(layout);
-        layout->setEnabled(false);
-      }
-    };
-    hold(top);
-    for (int i = 0; i < top->count(); ++i) {
-      if (QWidget* block = top->itemAt(i)->widget(); block != nullptr && block->layout()) {
-        hold(block->layout());
-      }
-    }
-    return held;
-  }
-
-  // Enables them again and asks each for the layout that waited.
-  static void ReleaseLayouts(const std::vector<QPointer<QLayout>>& held) {
-    for (const QPointer<QLayout>& layout : held) {
-      if (!layout.isNull() && !layout->isEnabled()) {
-        layout->setEnabled(true);
-        QCoreApplication::postEvent(layout->parentWidget(), new QEvent(QEvent::LayoutRequest));
-      }
-    }
-  }
-
- private:
-  std::vector<QPointer<QLayout>> held_;
-};
-
-// Holds the layout of a shown window from the first change the model reports until the next
-// turn of the event loop, whatever started the change: a widget, a timer, or code driving the
-// form directly. The handling of one action hides and shows many widgets and Qt would lay out
-// the whole window at each show; held, it lays it out once, like the LayoutHold of a user action
-// on a widget. Before the window is first shown nothing is held: the show lays it out anyway.
-void HoldLayoutUntilIdle(QWidget& widget) {
-  QWidget* window = widget.window();
-  QLayout* layout = window->layout();
-  if (layout == nullptr || !layout->isEnabled() || !window->isVisible()) {
-    return;
-  }
-  QTimer::singleShot(0, layout, [held = LayoutHold::HoldWindowLayouts(*window)] {
-    LayoutHold::ReleaseLayouts(held);
-  });
-}
 
 // Runs a function on every focus arrival of the widget it watches.
 class FocusWatcher : public QObject {
@@ -219,7 +145,6 @@ class Binding::Bound {
         Deferred::Add(this);
         return;
       }
-      HoldLayoutUntilIdle(*widget_);
       Sync();
     });
     Sync();
@@ -232,15 +157,6 @@ class Binding::Bound {
     }
     SyncCommon(*widget_);
     SyncOwn();
-  }
-
-  // Shows what changed during the user's action, with the window's layout held as for any
-  // other change.
-  void ShowDeferred() {
-    if (!widget_.isNull()) {
-      HoldLayoutUntilIdle(*widget_);
-      Sync();
-    }
   }
 
   // Applies what waits for the event loop.
@@ -294,11 +210,7 @@ class BoundFrame : public Bound {
  private:
   void SyncOwn() override {
     if (caption_.Update(frame_.Caption())) {
-      if (auto* frame = qobject_cast<CaptionFrame*>(&box_)) {
-        frame->setCaption(ToQt(frame_.Caption()));
-      } else {
-        box_.setTitle(ToQt(frame_.Caption()));
-      }
+      box_.setTitle(ToQt(frame_.Caption()));
     }
   }
 
@@ -317,10 +229,7 @@ class BoundLabel : public Bound {
  private:
   void Connect() override {
     if (auto* clickable = qobject_cast<ClickLabel*>(&text_)) {
-      QObject::connect(clickable, &ClickLabel::clicked, &context_, [this] {
-        const LayoutHold hold(widget_);
-        label_.UserClick();
-      });
+      QObject::connect(clickable, &ClickLabel::clicked, &context_, [this] { label_.UserClick(); });
     }
   }
 
@@ -382,7 +291,6 @@ class BoundLineEdit : public Bound {
     // The widget already shows the edit; only what the handling makes of it is written back.
     text_.Set(edited);
     editing_ = true;
-    const LayoutHold hold(widget_);
     box_.UserEdit(edited);
     editing_ = false;
     // When the handling kept the text, the widget is left alone and the cursor stays where the
@@ -433,7 +341,7 @@ class BoundPlainText : public Bound {
     edit_.setLineWrapMode(QPlainTextEdit::NoWrap);
     edit_.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     edit_.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The listings are rewritten line by line below; nobody can undo that, so no history grows.
+    // The program rewrites the listings; nobody can undo that, so no history grows.
     edit_.document()->setUndoRedoEnabled(false);
   }
 
@@ -445,62 +353,15 @@ class BoundPlainText : public Bound {
     QString text = ToQt(box_.Text());
     // The document keeps lines, not line break characters; a copy gives the desktop's breaks.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    if (ReplaceChangedLines(lines)) {
-      return;
-    }
     // A new listing for the same timer keeps the place the user scrolled to.
     const int down = edit_.verticalScrollBar()->value();
     const int across = edit_.horizontalScrollBar()->value();
     edit_.setPlainText(text);
-    for (QTextBlock block = edit_.document()->begin(); block.isValid(); block = block.next()) {
-      KeepShaped(block);
-    }
     edit_.verticalScrollBar()->setValue(down);
     edit_.horizontalScrollBar()->setValue(across);
   }
 
  private:
-  // A line's layout keeps its shaped glyphs: Qt otherwise drops them once the line is laid out
-  // and shapes the text again at every paint, and a listing is painted whole at every change.
-  static void KeepShaped(const QTextBlock& block) {
-    if (QTextLayout* layout = block.layout(); layout != nullptr) {
-      layout->setCacheEnabled(true);
-    }
-  }
-
-  // A new listing of the same timer usually differs from the one shown in a few lines (a
-  // value, a bit): replacing only those keeps the document, the layout of the other lines, the
-  // place the user scrolled to and the selection. False, with nothing changed, when the lines
-  // do not pair up or too many differ for that to pay.
-  bool ReplaceChangedLines(const QStringList& lines) {
-    constexpr int kMostLinesReplaced = 8;
-    QTextDocument& document = *edit_.document();
-    if (lines.size() != document.blockCount()) {
-      return false;
-    }
-    int changed = 0;
-    QTextBlock block = document.begin();
-    for (const QString& line : lines) {
-      if (block.text() != line && ++changed > kMostLinesReplaced) {
-        return false;
-      }
-      block = block.next();
-    }
-    QTextCursor cursor(&document);
-    block = document.begin();
-    for (const QString& line : lines) {
-      if (block.text() != line) {
-        cursor.setPosition(block.position());
-        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        cursor.insertText(line);
-        KeepShaped(block);
-      }
-      block = block.next();
-    }
-    return true;
-  }
-
   // A listing that comes into view takes its text while still hidden: shown first, it would lay
   // out the text it had, and then the new one.
   void BeforeShow() override {
@@ -566,7 +427,6 @@ class BoundOption : public Bound {
  private:
   void Connect() override {
     QObject::connect(&radio_, &QRadioButton::clicked, &context_, [this] {
-      const LayoutHold hold(widget_);
       option_.UserClick();
       Sync();
     });
@@ -597,7 +457,6 @@ class BoundCheck : public Bound {
  private:
   void Connect() override {
     QObject::connect(&check_, &QCheckBox::clicked, &context_, [this] {
-      const LayoutHold hold(widget_);
       box_.UserClick();
       // The widget ticked itself; the control's handling decides what stays.
       Sync();
@@ -637,7 +496,6 @@ class BoundCombo : public Bound {
  private:
   void Connect() override {
     QObject::connect(&combo_, &QComboBox::activated, &context_, [this](int index) {
-      const LayoutHold hold(widget_);
       list_.UserSelect(index);
       Sync();
     });
@@ -652,7 +510,6 @@ class BoundCombo : public Bound {
   }
 
   void Enter(const QString& text) {
-    const LayoutHold hold(widget_);
     // Leaving the box on the entry already chosen chooses nothing again.
     if (text.compare(ToQt(list_.Text()), Qt::CaseInsensitive) != 0) {
       list_.UserEnter(text.toStdString());
@@ -699,10 +556,7 @@ class BoundButton : public Bound {
 
  private:
   void Connect() override {
-    QObject::connect(&button_, &QPushButton::clicked, &context_, [this] {
-      const LayoutHold hold(widget_);
-      command_.UserClick();
-    });
+    QObject::connect(&button_, &QPushButton::clicked, &context_, [this] { command_.UserClick(); });
   }
 
   void SyncOwn() override {
@@ -731,7 +585,6 @@ class BoundSlider : public Bound {
       if (syncing_) {
         return;
       }
-      const LayoutHold hold(widget_);
       slider_.UserMove(value);
       Sync();
     });
@@ -780,7 +633,6 @@ class BoundTabs : public Bound {
       // The tab bar selects the clicked tab itself right after this signal; the control's
       // handling decides, and the widget follows it once the click is over.
       clicking_ = true;
-      const LayoutHold hold(widget_);
       strip_.UserSelect(index + 1);
       Sync();
       QTimer::singleShot(0, &context_, [this] {
@@ -793,7 +645,6 @@ class BoundTabs : public Bound {
       if (syncing_ || clicking_ || index < 0 || index + 1 == strip_.Selected()) {
         return;
       }
-      const LayoutHold hold(widget_);
       strip_.UserSelect(index + 1);
       Sync();
     });
@@ -862,7 +713,7 @@ void Deferred::ShowAll() {
     bound->waiting = false;
   }
   for (Binding::Bound* bound : pending) {
-    bound->ShowDeferred();
+    bound->Sync();
   }
 }
 

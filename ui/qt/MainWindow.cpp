@@ -22,7 +22,6 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QTabBar>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,9 +30,7 @@
 
 #include "ui/qt/Accessibility.h"
 #include "ui/qt/CustomWidgets.h"
-#include "ui/qt/KeptPictures.h"
 #include "ui/qt/LinkBox.h"
-#include "ui/qt/ScrollBarPicture.h"
 #include "ui/qt/TickwrightResources.h"
 #include "ui/qt/modHyperlink.h"
 
@@ -152,13 +149,6 @@ L* FrameLayout(QWidget* frame) {
   return layout;
 }
 
-// A label that wraps its words in a fixed height: its height does not follow its width, so the
-// layout need not wrap the text anew at every width it tries.
-class FixedHeightLabel : public MeasuredLabel {
- public:
-  bool hasHeightForWidth() const override { return false; }
-};
-
 // The four listings, one above the other over the whole area, the selected tab's on top. They
 // lie in no layout and each always has its size, so that a change of tab shows one and hides
 // another without laying out the window again or the shown listing anew.
@@ -204,7 +194,6 @@ MainWindow::Fonts MainWindow::DesignFonts() {
 MainWindow::MainWindow(frmCalculator& form, DesktopShell* shell, QWidget* parent)
     : QWidget(parent), form_(form), shell_(shell), fonts_(DesignFonts()) {
   setFont(fonts_.base);
-  PreloadFrameStylePicture();
 
   auto* bands = new QVBoxLayout(this);
   bands->setContentsMargins(6, 6, 6, 6);
@@ -341,7 +330,7 @@ QLayout* MainWindow::TopBand() {
   CaptionFrame* prescaler = NewFrame(form_.FrPrescaler);
   auto* pre = FrameLayout<QHBoxLayout>(prescaler);
   pre->addWidget(NewBox(form_.txtPreBits, fonts_.base, "0000"));
-  pre->addWidget(NewCombo(form_.cbPre, *prescaler));
+  pre->addWidget(NewCombo(form_.cbPre));
   // "OFF" stands for the ratio 1:1 and "WDT not available" for any other: one place for both.
   auto* preNote = new QGridLayout;
   QLabel* off1 = NewLabel(form_.lblOff1, fonts_.base);
@@ -355,7 +344,7 @@ QLayout* MainWindow::TopBand() {
   CaptionFrame* postscaler = NewFrame(form_.frPostscaler);
   auto* post = FrameLayout<QHBoxLayout>(postscaler);
   post->addWidget(NewBox(form_.txtPostBits, fonts_.base, "0000"));
-  post->addWidget(NewCombo(form_.cbPost, *postscaler));
+  post->addWidget(NewCombo(form_.cbPost));
   QLabel* off2 = NewLabel(form_.lblOff2, fonts_.base);
   TintText(*off2, Tint::Warning);
   KeepPlaceWhenHidden(*off2);
@@ -464,7 +453,8 @@ QLayout* MainWindow::PreloadBand() {
   int row = 0;
   for (const auto& entry : adjustments) {
     QCheckBox* box = NewCheck(entry.box, fonts_.base);
-    QLabel* note = NewLabel(entry.note, fonts_.base, new WrapLabel);
+    QLabel* note = NewLabel(entry.note, fonts_.base);
+    note->setWordWrap(true);
     notes->addWidget(box, row, 0, Qt::AlignTop);
     notes->addWidget(note, row, 1, Qt::AlignTop);
     ++row;
@@ -544,7 +534,7 @@ QLayout* MainWindow::ChipBand() {
   figures->addWidget(difference, 1, 0);
   row->addLayout(figures);
   row->addSpacing(8);
-  QLabel* causes = NewLabel(form_.lblChipCauses, fonts_.base, new FixedHeightLabel);
+  QLabel* causes = NewLabel(form_.lblChipCauses, fonts_.base);
   causes->setWordWrap(true);
   causes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   causes->setFixedHeight(3 * QFontMetrics(fonts_.base).lineSpacing() + 2);
@@ -646,7 +636,7 @@ QLayout* MainWindow::ValuesBand() {
 
   CaptionFrame* language = NewFrame(form_.FrLanguage);
   auto* languageColumn = FrameLayout<QVBoxLayout>(language);
-  languageColumn->addWidget(NewCombo(form_.cbComment, *language));
+  languageColumn->addWidget(NewCombo(form_.cbComment));
   languageColumn->addStretch(1);
   band->addWidget(language);
 
@@ -675,7 +665,7 @@ QLayout* MainWindow::ValuesBand() {
   auto* series = FrameLayout<QVBoxLayout>(attention);
   series->addWidget(NewOption(form_.opPIC16));
   series->addWidget(NewOption(form_.opPIC18));
-  series->addWidget(NewCombo(form_.cbDevice, *attention));
+  series->addWidget(NewCombo(form_.cbDevice));
   series->addStretch(1);
   band->addWidget(attention);
 
@@ -696,7 +686,7 @@ QLayout* MainWindow::ValuesBand() {
 QLayout* MainWindow::ListingBand() {
   auto* band = new QVBoxLayout;
   band->setSpacing(0);
-  auto* tabs = new KeptTabBar;
+  auto* tabs = new QTabBar;
   tabs->setObjectName(ToQt(form_.Ts1.Name()));
   tabs->setExpanding(false);
   tabs->setDrawBase(true);
@@ -705,11 +695,10 @@ QLayout* MainWindow::ListingBand() {
   // The four listings lie in one place; the selected tab's box is the visible one.
   auto* stack = new ListingStack;
   for (std::size_t i = 0; i < form_.txtTimer.size(); ++i) {
-    auto* listing = new KeptListing(stack);
+    auto* listing = new QPlainTextEdit(stack);
     listing->setObjectName(ToQt(form_.txtTimer[i].Name()));
     listing->setFont(fonts_.listing);
     binding_.Bind(form_.txtTimer[i], *listing);
-    PaintScrollBarsFromPictures(*listing);
     // The box's own menu, and the listing saved with the line ends the user chooses.
     listing->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listing, &QWidget::customContextMenuRequested, this, [this, listing, i](QPoint at) {
@@ -731,17 +720,13 @@ QLayout* MainWindow::ListingBand() {
 
 CaptionFrame* MainWindow::NewFrame(Frame& model) {
   auto* frame = new CaptionFrame;
-  // The window's font, before anything is made in the frame (NewCombo).
-  frame->setFont(fonts_.base);
   frame->setObjectName(ToQt(model.Name()));
   binding_.Bind(model, *frame);
   return frame;
 }
 
-QLabel* MainWindow::NewLabel(Label& model, const QFont& font, QLabel* label) {
-  if (label == nullptr) {
-    label = new MeasuredLabel;
-  }
+QLabel* MainWindow::NewLabel(Label& model, const QFont& font) {
+  auto* label = new QLabel;
   label->setObjectName(ToQt(model.Name()));
   label->setFont(font);
   binding_.Bind(model, *label);
@@ -774,7 +759,7 @@ QLineEdit* MainWindow::NewBox(TextBox& model, const QFont& font, std::string_vie
 }
 
 QRadioButton* MainWindow::NewOption(OptionButton& model) {
-  auto* button = new KeptRadioButton;
+  auto* button = new QRadioButton;
   button->setObjectName(ToQt(model.Name()));
   button->setFont(fonts_.base);
   binding_.Bind(model, *button);
@@ -782,30 +767,19 @@ QRadioButton* MainWindow::NewOption(OptionButton& model) {
 }
 
 QCheckBox* MainWindow::NewCheck(CheckBox& model, const QFont& font) {
-  auto* box = new KeptCheckBox;
+  auto* box = new QCheckBox;
   box->setObjectName(ToQt(model.Name()));
   box->setFont(font);
   binding_.Bind(model, *box);
   return box;
 }
 
-QComboBox* MainWindow::NewCombo(ComboBox& model, QWidget& frame) {
-  // A list box makes its drop-down list as soon as its font changes or it is told to follow its
-  // entries, and the list is not needed before the window is on the screen. Made in its frame,
-  // the box has the window's font from the start; it follows its entries once the window has
-  // been painted, or when they change before that (SizeListsByEntries). Until then it takes its
-  // size from its entries when it is first shown, as Qt's first-show policy does.
-  auto* list = new EntryCombo(&frame);
+QComboBox* MainWindow::NewCombo(ComboBox& model) {
+  auto* list = new QComboBox;
   list->setObjectName(ToQt(model.Name()));
+  list->setFont(fonts_.base);
+  list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   binding_.Bind(model, *list);
-  unsizedLists_.emplace_back(list);
-  for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-    connect(list->model(), change, this, [this, list] {
-      if (list->isVisible()) {
-        SizeListsByEntries();
-      }
-    });
-  }
   return list;
 }
 
@@ -818,7 +792,7 @@ QPushButton* MainWindow::NewButton(CommandButton& model, const QFont& font) {
 }
 
 QLabel* MainWindow::NewCaption(const char* text) {
-  auto* label = new TextLabel;
+  auto* label = new QLabel;
   label->setText(QString::fromUtf8(text));
   label->setTextFormat(Qt::PlainText);
   return label;
@@ -980,71 +954,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   cover_->resize(size());
 }
 
-void MainWindow::paintEvent(QPaintEvent* event) {
-  QWidget::paintEvent(event);
-  if (!unsizedLists_.empty()) {
-    QTimer::singleShot(0, this, [this] { SizeListsByEntries(); });
-  }
-}
-
-void MainWindow::SizeListsByEntries() {
-  std::vector<QPointer<QComboBox>> lists;
-  lists.swap(unsizedLists_);
-  for (const QPointer<QComboBox>& list : lists) {
-    if (!list.isNull()) {
-      list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    }
-  }
-}
-
 void MainWindow::showEvent(QShowEvent* event) {
   setWindowTitle(ToQt(form_.Caption()));
   QWidget::showEvent(event);
-  if (!layoutHeld_) {
-    KeepBandsTogether();
-  }
-}
-
-void MainWindow::ShowThenLayOut() {
-  // Qt lays out each widget with a layout as it shows it, before the window goes to the window
-  // system; the layout of every widget of the window is held for the show. They are laid out
-  // again from the window inwards, each within the size the one around it gave its widget.
-  const auto depth = [](const QLayout* layout) {
-    int n = 0;
-    for (const QWidget* widget = layout->parentWidget(); widget != nullptr;
-         widget = widget->parentWidget()) {
-      ++n;
-    }
-    return n;
-  };
-  std::vector<QLayout*> layouts;
-  for (QLayout* layout : findChildren<QLayout*>()) {
-    const QWidget* widget = layout->parentWidget();
-    if (widget != nullptr && widget->layout() == layout && widget->window() == this &&
-        layout->isEnabled()) {
-      layouts.push_back(layout);
-    }
-  }
-  std::stable_sort(layouts.begin(), layouts.end(),
-                   [&depth](const QLayout* a, const QLayout* b) { return depth(a) < depth(b); });
-  std::vector<QPointer<QLayout>> held;
-  for (QLayout* layout : layouts) {
-    layout->setEnabled(false);
-    held.emplace_back(layout);
-  }
-  layoutHeld_ = true;
-  show();
-  layoutHeld_ = false;
-  // The window system has the window by now (Qt's show waits for it). A hidden widget is laid
-  // out when it is shown, as before.
-  for (const QPointer<QLayout>& layout : held) {
-    if (!layout.isNull()) {
-      layout->setEnabled(true);
-      if (layout->parentWidget()->isVisible()) {
-        layout->activate();
-      }
-    }
-  }
   KeepBandsTogether();
 }
 

@@ -46,11 +46,6 @@ class MainWindow : public QWidget {
 
   frmCalculator& Form() const { return form_; }
 
-  // Shows the window as show() does, but hands it to the window system before its widgets are
-  // measured and laid out: the size is the window's own, not its widgets'. The layout follows
-  // at once, before anything is painted, so that the first paint is the same.
-  void ShowThenLayOut();
-
   // The widget that shows the control of this name; null when there is none.
   QWidget* WidgetFor(std::string_view name) const;
   template <class W>
@@ -89,7 +84,6 @@ class MainWindow : public QWidget {
   void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -105,14 +99,13 @@ class MainWindow : public QWidget {
   QLayout* ListingBand();
 
   CaptionFrame* NewFrame(Frame& model);
-  // The label is made here unless one is given.
-  QLabel* NewLabel(Label& model, const QFont& font, QLabel* label = nullptr);
+  QLabel* NewLabel(Label& model, const QFont& font);
   ClickLabel* NewUnitLabel(Label& model, const QFont& font);
   // A value box as wide as its widest value; one that grows takes what its row leaves.
   QLineEdit* NewBox(TextBox& model, const QFont& font, std::string_view widest, bool grows = false);
   QRadioButton* NewOption(OptionButton& model);
   QCheckBox* NewCheck(CheckBox& model, const QFont& font);
-  QComboBox* NewCombo(ComboBox& model, QWidget& frame);
+  QComboBox* NewCombo(ComboBox& model);
   QPushButton* NewButton(CommandButton& model, const QFont& font);
   QLabel* NewCaption(const char* text);
 
@@ -124,8 +117,6 @@ class MainWindow : public QWidget {
   // shown), so that a larger window gives its room to the listing and the bands' sides instead
   // of pulling the values away from their captions.
   void KeepBandsTogether();
-  // The list boxes follow their entries from now on.
-  void SizeListsByEntries();
 
   // The link's text comes with the loading; its look and its size follow the text.
   void MakeHomepageLink();
@@ -145,10 +136,6 @@ class MainWindow : public QWidget {
   std::vector<std::pair<QPointer<QWidget>, Tint>> tinted_;
   QWidget* bandBlock_ = nullptr;
   bool bandsKept_ = false;
-  // While ShowThenLayOut shows the window with its layouts held.
-  bool layoutHeld_ = false;
-  // The list boxes that do not follow their entries yet (NewCombo).
-  std::vector<QPointer<QComboBox>> unsizedLists_;
 };
 
 }  // namespace tw::ui

@@ -5,15 +5,6 @@
 namespace tw::ui {
 
 QImage SvgPicture(const QString& path, QSize pixels) {
-  for (std::size_t i = 0; i < kReadyPictureCount; ++i) {
-    const ReadyPicture& ready = kReadyPictures[i];
-    if (ready.width == pixels.width() && ready.height == pixels.height() &&
-        path == QLatin1String(ready.path)) {
-      // The image reads the table in place; whoever changes it works on a copy.
-      return QImage(reinterpret_cast<const uchar*>(ready.pixels), ready.width, ready.height,
-                    ready.width * int(sizeof(std::uint32_t)), QImage::Format_ARGB32_Premultiplied);
-    }
-  }
   QImageReader reader(path, "svg");
   reader.setScaledSize(pixels);
   QImage image = reader.read();

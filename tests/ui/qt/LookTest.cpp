@@ -270,65 +270,6 @@ TEST_F(LookTest, WhatARepaintLeavesOnTheScreenIsTheWholeWindowDrawnAnew) {
   }
 }
 
-TEST(MeasuredLabelTest, KeepsTheSizesQtGivesForEachTextThroughChangesOfFontAndLayout) {
-  MeasuredLabel kept;
-  QLabel plain;
-  const std::vector<std::function<void(QLabel&)>> changes = {
-      [](QLabel& l) { l.setText(QStringLiteral("1,234 us")); },
-      [](QLabel& l) { l.setText(QStringLiteral("65,536 cycles to the interrupt")); },
-      [](QLabel& l) { l.setText(QStringLiteral("1,234 us")); },
-      [](QLabel& l) {
-        QFont bigger = l.font();
-        bigger.setPointSizeF(bigger.pointSizeF() * 2);
-        l.setFont(bigger);
-      },
-      [](QLabel& l) { l.setText(QStringLiteral("65,536 cycles to the interrupt")); },
-      [](QLabel& l) { l.setWordWrap(true); },
-      [](QLabel& l) { l.setMargin(3); },
-      [](QLabel& l) { l.setIndent(7); },
-      [](QLabel& l) { l.setContentsMargins(2, 4, 6, 8); },
-      [](QLabel& l) { l.setAlignment(Qt::AlignRight); },
-      [](QLabel& l) { l.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum); },
-      [](QLabel& l) { l.setText(QStringLiteral("1,234 us")); },
-  };
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    SCOPED_TRACE(i);
-    changes[i](kept);
-    changes[i](plain);
-    EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
-    EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
-  }
-}
-
-TEST(CaptionFrameTest, AsksForTheRoomQtGivesEachCaptionThroughChangesOfFont) {
-  CaptionFrame kept;
-  QGroupBox plain;
-  for (QGroupBox* box : {static_cast<QGroupBox*>(&kept), &plain}) {
-    auto* inside = new QVBoxLayout(box);
-    inside->addWidget(new QLabel(QStringLiteral("1,234")));
-  }
-  const std::vector<std::function<void(QGroupBox&)>> changes = {
-      [](QGroupBox& b) { b.setTitle(QStringLiteral("Timer0 preload")); },
-      [](QGroupBox& b) {
-        b.setTitle(QStringLiteral("A caption far wider than what the frame holds"));
-      },
-      [](QGroupBox& b) { b.setTitle(QStringLiteral("Timer0 preload")); },
-      [](QGroupBox& b) {
-        QFont bigger = b.font();
-        bigger.setPointSizeF(bigger.pointSizeF() * 2);
-        b.setFont(bigger);
-      },
-      [](QGroupBox& b) { b.setTitle(QString()); },
-      [](QGroupBox& b) { b.setTitle(QStringLiteral("Timer0 preload")); },
-  };
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    SCOPED_TRACE(i);
-    changes[i](kept);
-    changes[i](plain);
-    EXPECT_EQ(kept.minimumSizeHint(), plain.minimumSizeHint());
-  }
-}
-
 // Answers OK and notes whether the window showed the closer setting while the message was open.
 class WatchingMessageBox : public MessageBoxService {
  public:
@@ -376,28 +317,6 @@ TEST_F(CloserHintTest, AfterTheMessageOfAnInexactSearchTheWindowOffersTheCloserR
   EXPECT_EQ(messages.texts.size(), 1u);
   EXPECT_FALSE(line->isVisible());
   EXPECT_FALSE(apply->isVisible());
-}
-
-// The frames' picture read ahead for the Fusion style lies where the style's own load finds it,
-// and it holds the pixels that load would have read.
-TEST(FrameStylePictureTest, LiesUnderTheKeyOfQtsOwnLoadWithTheSamePixels) {
-  if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-    GTEST_SKIP() << "the frames' picture is the Fusion style's";
-  }
-  QPixmapCache::clear();
-  const QPixmap loaded(FrameStylePictureFile());
-  ASSERT_FALSE(loaded.isNull());
-  QPixmap cached;
-  ASSERT_TRUE(QPixmapCache::find(FrameStylePictureCacheKey(), &cached));
-  EXPECT_EQ(cached.cacheKey(), loaded.cacheKey());
-
-  QPixmapCache::clear();
-  PreloadFrameStylePicture();
-  const QImage found = QPixmap(FrameStylePictureFile()).toImage();
-  const QImage read = QPixmap::fromImage(QImageReader(FrameStylePictureFile()).read()).toImage();
-  ASSERT_FALSE(read.isNull());
-  EXPECT_EQ(found, read);
-  EXPECT_EQ(found.format(), read.format());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The program's SVG pictures, ready-made or drawn through Qt's SVG image reader, against the
-// same picture painted by Qt's SVG renderer over a transparent image: byte for byte the same.
+// The program's SVG pictures, drawn through Qt's SVG image reader, against the same picture
+// painted by Qt's SVG renderer over a transparent image: byte for byte the same.
 
 #include <QImage>
 #include <QPainter>
@@ -37,8 +37,6 @@ bool SameBytes(const QImage& a, const QImage& b) {
 
 TEST(SvgPicturesTest, EveryPictureIsTheSvgPaintedAtThatSize) {
   InitTickwrightResources();
-  // The arrows at 16 and 32 pixels are the ones drawn when the program was built; the other
-  // sizes and pictures go through the image reader.
   const struct {
     const char* path;
     QSize pixels;
@@ -58,22 +56,6 @@ TEST(SvgPicturesTest, EveryPictureIsTheSvgPaintedAtThatSize) {
   }
   EXPECT_EQ(SvgPictureSize(QStringLiteral(":/guide-bands.svg")), QSize(560, 332));
   EXPECT_EQ(SvgPictureSize(QStringLiteral(":/logo.svg")), QSize(64, 64));
-}
-
-// The window's first paint draws the step buttons' arrows at one and two device pixels per
-// pixel: those come from the pictures drawn at build time, read in place, with no SVG renderer.
-TEST(SvgPicturesTest, TheStepArrowsOfTheFirstPaintAreReadyMade) {
-  for (const char* path : {":/arrow-left.svg", ":/arrow-right.svg"}) {
-    for (const int size : {16, 32}) {
-      const QImage picture = SvgPicture(QString::fromLatin1(path), QSize(size, size));
-      bool ready = false;
-      for (std::size_t i = 0; i < kReadyPictureCount; ++i) {
-        ready = ready ||
-                picture.constBits() == reinterpret_cast<const uchar*>(kReadyPictures[i].pixels);
-      }
-      EXPECT_TRUE(ready) << path << ' ' << size;
-    }
-  }
 }
 
 TEST(SvgPicturesTest, WhatIsNoSvgPictureGivesNoImage) {
