@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -148,6 +149,26 @@ L* FrameLayout(QWidget* frame) {
   layout->setSpacing(4);
   return layout;
 }
+
+// An option button at least as wide as its caption in bold. The window shows the chosen preset,
+// timer, mode and series in bold, and a button that widened with its caption would move the
+// buttons and boxes beside it (and repaint them) at every choice.
+class OptionButtonWidget : public QRadioButton {
+ public:
+  QSize minimumSizeHint() const override {
+    QFont bold = font();
+    bold.setBold(true);
+    // As QRadioButton measures its size hint, with the bold font's text.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QSize text =
+        style()
+            ->itemTextRect(QFontMetrics(bold), QRect(), Qt::TextShowMnemonic, false, this->text())
+            .size();
+    const QSize least = style()->sizeFromContents(QStyle::CT_RadioButton, &option, text, this);
+    return QRadioButton::minimumSizeHint().expandedTo(QSize(least.width(), 0));
+  }
+};
 
 // The four listings, one above the other over the whole area, the selected tab's on top. They
 // lie in no layout and each always has its size, so that a change of tab shows one and hides
@@ -759,7 +780,7 @@ QLineEdit* MainWindow::NewBox(TextBox& model, const QFont& font, std::string_vie
 }
 
 QRadioButton* MainWindow::NewOption(OptionButton& model) {
-  auto* button = new QRadioButton;
+  auto* button = new OptionButtonWidget;
   button->setObjectName(ToQt(model.Name()));
   button->setFont(fonts_.base);
   binding_.Bind(model, *button);

@@ -161,6 +161,32 @@ TEST_F(MainWindowTest, PresetClickRunsItsHandlingOnceAndShowsTheOscillator) {
   EXPECT_EQ(LabelText("lblCycle"), "50");
 }
 
+// The chosen preset, timer, mode and series are shown in bold; the buttons beside them stay
+// where they are. (A series can add lines to the window: only the places across count.)
+TEST_F(MainWindowTest, ABoldChoiceMovesNoButtonBesideIt) {
+  const auto places = [this] {
+    QStringList placed;
+    for (const QRadioButton* button : window->findChildren<QRadioButton*>()) {
+      placed << QString("%1 at %2, %3 wide")
+                    .arg(button->objectName())
+                    .arg(button->mapTo(window.get(), QPoint()).x())
+                    .arg(button->width());
+    }
+    return placed;
+  };
+  const QStringList before = places();
+  for (const char* name :
+       {"opFreq(0)", "opFreq(3)", "opFreq(11)", "opFreq(15)", "opTmr(1)", "opTmr(3)", "opTmr(2)",
+        "opTmr(0)", "opPIC18", "opMode(1)", "opMode(0)", "opPIC16", "opFreq(5)"}) {
+    ClickIndicator(Get<QRadioButton>(name));
+    window->SyncWidgets();
+    // The layout follows at the next turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Get<QRadioButton>(name)->font().bold()) << name;
+    EXPECT_EQ(places(), before) << name;
+  }
+}
+
 TEST_F(MainWindowTest, TypingIntoTheOscillatorBoxClassifiesTheNumber) {
   Activate();
   auto* box = Get<QLineEdit>("txtFreq");
