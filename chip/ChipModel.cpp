@@ -53,9 +53,7 @@ std::string TimerName(int timer) {
 // Reasons why the program cannot run the inputs as they stand.
 void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, ChipResult& r) {
   const std::string device = r.device;
-  if (in.device != nullptr
-          ? !in.device->hasTimer(in.CurrentTimer)
-          : in.CurrentTimer < 0 || in.CurrentTimer > 3 || (plan.pic16 && in.CurrentTimer == 3)) {
+  if (!ProgramDevice(in).hasTimer(in.CurrentTimer)) {
     Add(r, "timer-not-on-device", "the " + device + " has no " + TimerName(in.CurrentTimer));
     return;
   }
@@ -89,10 +87,6 @@ std::string_view ClockName(Clock clock) {
   return "Fosc";
 }
 
-std::string_view ReferenceDevice(core::Series series) {
-  return series == core::Series::Pic18 ? "PIC18F4520" : "PIC16F877A";
-}
-
 std::vector<std::string> ChipResult::Codes() const {
   std::vector<std::string> codes;
   codes.reserve(causes.size());
@@ -104,8 +98,7 @@ std::vector<std::string> ChipResult::Codes() const {
 
 ChipResult ModelChip(const core::CalculatorInputs& in) {
   ChipResult r;
-  r.device =
-      in.device != nullptr ? std::string(in.device->name) : std::string(ReferenceDevice(in.series));
+  r.device = std::string(ProgramDevice(in).name);
   const ProgramPlan plan = PlanProgram(in);
   r.shownPeriodNs = ShownPeriodNs(in, plan);
   const int timer = in.CurrentTimer;

@@ -60,10 +60,6 @@ struct ChipResult {
   std::vector<std::string> Codes() const;
 };
 
-// The reference device of a series (PIC16F877A for PIC16, PIC18F4520 otherwise); the inputs'
-// device where one is chosen.
-std::string_view ReferenceDevice(core::Series series);
-
 // The chip's figures for the window's inputs (the same record the recalculation reads).
 ChipResult ModelChip(const core::CalculatorInputs& in);
 

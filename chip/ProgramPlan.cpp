@@ -39,9 +39,15 @@ long long UserCycles(const core::CalculatorInputs& in) {
 
 }  // namespace
 
+const devices::Device& ProgramDevice(const core::CalculatorInputs& in) {
+  return in.device != nullptr
+             ? *in.device
+             : devices::AnyDevice(in.series == core::Series::Pic18 ? devices::Series::Pic18
+                                                                   : devices::Series::Pic16);
+}
+
 int TimerForm(const core::CalculatorInputs& in) {
-  const devices::DeviceTimer* own =
-      in.device != nullptr ? in.device->timer(in.CurrentTimer) : nullptr;
+  const devices::DeviceTimer* own = ProgramDevice(in).timer(in.CurrentTimer);
   // The chip's rules are Timer1's for every 16-bit timer.
   return own != nullptr ? devices::SeriesTimerOf(*own, 1) : in.CurrentTimer;
 }
@@ -53,13 +59,10 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
   plan.form = TimerForm(in);
   plan.userCycles = UserCycles(in);
   const bool timer2 = plan.form == 2;
-  const devices::DeviceTimer* own = in.device != nullptr ? in.device->timer(plan.timer) : nullptr;
-  // Timer4 to Timer6 exist only on a device that has them.
-  plan.available = plan.form >= 0 && plan.form <= 3 && !(plan.pic16 && plan.form == 3) &&
+  const devices::Device& device = ProgramDevice(in);
+  const devices::DeviceTimer* own = device.timer(plan.timer);
+  plan.available = own != nullptr && !(plan.pic16 && plan.form == 3) &&
                    !(plan.pic16 && plan.form == 0 && in.CounterMode != 0);
-  if (in.device != nullptr && own == nullptr) {
-    plan.available = false;
-  }
   plan.wide = plan.form == 1 || plan.form == 3 || (plan.form == 0 && in.CounterMode != 0);
   plan.range = plan.wide ? 65536 : 256;
   plan.prescaler = ValidPrescaler(plan.form, in.PrescalerRatio);
@@ -80,7 +83,7 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
   }
   plan.preload = in.Preload;
   const bool counter16 = plan.form == 1 || plan.form == 3;
-  plan.systemClock = counter16 && !in.FoscDiv4 && own != nullptr && own->twoBitClock();
+  plan.systemClock = counter16 && !in.FoscDiv4 && own->twoBitClock();
   plan.externalClock = counter16 && !in.FoscDiv4 && !plan.systemClock;
   plan.runs = !(timer2 && plan.preload == 0);
 
@@ -103,8 +106,7 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
     }
   }
   plan.entryCycles = routine.entry;
-  if (plan.reload != Reload::None && !plan.pic16 && own != nullptr &&
-      !in.device->inAccessBank(own->counterLow)) {
+  if (plan.reload != Reload::None && !plan.pic16 && !device.inAccessBank(own->counterLow)) {
     plan.bankCycles = 1;
   }
   const ReloadCycles& reload = plan.reload == Reload::Add ? routine.add : routine.write;

@@ -9,6 +9,10 @@
 
 #include "core/Calculation.h"
 
+namespace tw::devices {
+struct Device;
+}
+
 namespace tw::chip {
 
 // How the interrupt routine keeps the period.
@@ -21,6 +25,10 @@ enum class Reload {
 struct ProgramPlan {
   bool pic16 = true;
   int timer = 0;
+  // The device the program runs on: the chosen one, or for any device of the series its
+  // reference device (devices::AnyDevice).
+  const devices::Device& ProgramDevice(const core::CalculatorInputs& in);
+
   // The series' timer whose rules the timer follows: its own number for Timer0 to Timer3, 2 for
   // a device's match timers Timer4 and Timer6, 1 for its 16-bit Timer5.
   int form = 0;
@@ -55,6 +63,10 @@ struct ProgramPlan {
   // (PR2 + 1) x prescaler x postscaler.
   long long countCycles = 0;
 };
+
+// The device the program runs on: the chosen one, or for any device of the series its
+// reference device (devices::AnyDevice).
+const devices::Device& ProgramDevice(const core::CalculatorInputs& in);
 
 // The series' timer whose rules the inputs' timer follows (ProgramPlan::form): the chosen
 // device's Timer4 to Timer6 by their kind, every other timer by its own number.

@@ -158,6 +158,17 @@ constexpr DeviceTimer kK22T6 = {
 
 // clang-format on
 
+// The series' names of the sync bits and the PIC18 Timer2 postscaler bits.
+constexpr DeviceTimer WithSeriesNames(DeviceTimer t) {
+  if (!t.sync.empty()) {
+    t.sync = t.number == 1 ? "T1SYNC" : "T3SYNC";
+  }
+  if (!t.postscalerBits[0].empty()) {
+    t.postscalerBits = {"TOUTPS3", "TOUTPS2", "TOUTPS1", "TOUTPS0"};
+  }
+  return t;
+}
+
 constexpr std::array<DeviceTimer, 1> kTimer0Only = {kMidT0};
 constexpr std::array<DeviceTimer, 3> kMidrange = {kMidT0, kMidT1, kMidT2};
 constexpr std::array<DeviceTimer, 3> kMidrangeOldNames = {kMidT0OldNames, kMidT1, kMidT2};
@@ -165,6 +176,10 @@ constexpr std::array<DeviceTimer, 3> kEnhanced3 = {kEnhT0, kEnhT1, kEnhT2};
 constexpr std::array<DeviceTimer, 5> kEnhanced5 = {kEnhT0, kEnhT1, kEnhT2, kEnhT4, kEnhT6};
 constexpr std::array<DeviceTimer, 4> kPic18 = {k18T0, k18T1, k18T2, k18T3};
 constexpr std::array<DeviceTimer, 7> kK22 = {k18T0, kK22T1, k18T2, kK22T3, kK22T4, kK22T5, kK22T6};
+constexpr std::array<DeviceTimer, 3> kAnyPic16Timers = {kMidT0OldNames, WithSeriesNames(kMidT1),
+                                                        kMidT2};
+constexpr std::array<DeviceTimer, 4> kAnyPic18Timers = {
+    k18T0, WithSeriesNames(k18T1), WithSeriesNames(k18T2), WithSeriesNames(k18T3)};
 
 struct DeviceRow {
   std::string_view name;
@@ -217,7 +232,8 @@ std::array<Device, kDeviceCount> MakeDevices() {
                   row.toggleBit,
                   row.series == Series::Pic18 ? 0x00u
                   : row.name == "PIC16F84"    ? 0x20u
-                                              : 0x70u};
+                                              : 0x70u,
+                  row.series == Series::Pic16 ? "banks are selected before every access" : ""};
   }
   return devices;
 }
@@ -334,6 +350,9 @@ std::vector<ConfigSetting> ProgramConfiguration(const Device& device, double osc
       }
     }
   }
+  if (!device.settingsByWord) {
+    return settings;
+  }
   // In the order of the words, so that each word's settings stand together.
   std::stable_sort(settings.begin(), settings.end(),
                    [&](const ConfigSetting& a, const ConfigSetting& b) {
@@ -350,6 +369,22 @@ std::vector<ConfigSetting> ProgramConfiguration(const Device& device, double osc
 
 std::span<const Device> AllDevices() {
   return Devices();
+}
+
+const Device& AnyDevice(Series series) {
+  static const Device pic16 = [] {
+    Device d = *FindDevice("PIC16F877A");
+    d.timers = kAnyPic16Timers;
+    return d;
+  }();
+  static const Device pic18 = [] {
+    Device d = *FindDevice("PIC18F4520");
+    d.timers = kAnyPic18Timers;
+    d.bankMessageNote = "the special registers are reached through the access bank";
+    d.settingsByWord = false;
+    return d;
+  }();
+  return series == Series::Pic18 ? pic18 : pic16;
 }
 
 const Device* FindDevice(std::string_view name) {

@@ -77,6 +77,12 @@ struct Device {
   // Where a PIC16 program keeps its variables: RAM that every bank reaches (0x70..0x7F, the
   // PIC16F84's whole RAM is mirrored); on PIC18 the access bank at 0x00.
   std::uint32_t commonRam = 0x70;
+  // The note of the program's `errorlevel -302` line, which quiets gpasm's reminder to select
+  // banks; none where the program has no such line.
+  std::string_view bankMessageNote;
+  // Whether the program's configuration settings follow the order of the device's words (the
+  // series' PIC18 program keeps the order it has always written).
+  bool settingsByWord = true;
 
   const DeviceTimer* timer(int number) const;
   bool hasTimer(int number) const { return timer(number) != nullptr; }
@@ -117,6 +123,11 @@ const Device* FindDevice(std::string_view name);
 // The supported name nearest to a mistyped one (fewest single-character edits, ties to the
 // first in list order), for "did you mean" messages.
 std::string_view ClosestDevice(std::string_view name);
+
+// What "Any PIC16" and "Any PIC18" run on: the series' reference device (PIC16F877A,
+// PIC18F4520) under the names the series' listings and programs write, which its include file
+// knows beside the newer ones (T0IF for TMR0IF, T1SYNC for NOT_T1SYNC, TOUTPS3 for T2OUTPS3).
+const Device& AnyDevice(Series series);
 
 // The names that stand for "any device of the series" in the device choice and the driver.
 inline constexpr std::string_view kAnyPic16 = "Any PIC16";

@@ -69,8 +69,29 @@ void DeviceNames::Text(std::string_view key, std::string text) {
     renames_.emplace_back(std::string(key), std::move(text));
 }
 
+namespace {
+
+// Whether the padded key already reads "REG.BIT" (the series' own names, as on the rows of
+// "Any PIC16" and "Any PIC18"), found without building the name.
+bool SameName(std::string_view key, std::string_view reg, std::string_view bit) {
+  if (!key.starts_with(reg)) {
+    return false;
+  }
+  key.remove_prefix(reg.size());
+  if (!bit.empty()) {
+    if (!key.starts_with('.') || !key.substr(1).starts_with(bit)) {
+      return false;
+    }
+    key.remove_prefix(1 + bit.size());
+  }
+  return !key.empty() && key.find_first_not_of(' ') == std::string_view::npos;
+}
+
+}  // namespace
+
 void DeviceNames::Name(std::string_view key, std::string_view reg, std::string_view bit) {
-  if (reg.empty() || (bit.empty() && key.find('.') != std::string_view::npos))
+  if (reg.empty() || (bit.empty() && key.find('.') != std::string_view::npos) ||
+      SameName(key, reg, bit))
     return;
   std::string name(reg);
   if (!bit.empty()) {
@@ -89,24 +110,27 @@ DeviceNames::DeviceNames(const devices::DeviceTimer& t, int form, std::string_vi
   const std::string_view c = t.control;
   switch (t.kind) {
     case devices::TimerKind::Timer0:
-      // Mid-range PIC16 listing (OPTION_REG, sixteen wide) and PIC18 listing (T0CON, thirteen).
-      Name("OPTION_REG.T0CS ", c, t.clockSelect[0]);
-      Name("OPTION_REG.T0SE ", c, t.edgeSelect);
-      Name("OPTION_REG.PSA  ", c, t.prescalerAssign);
-      Name("OPTION_REG.PS2  ", c, t.prescalerBits[0]);
-      Name("OPTION_REG.PS1  ", c, t.prescalerBits[1]);
-      Name("OPTION_REG.PS0  ", c, t.prescalerBits[2]);
-      Name("TMR0 ", t.counterLow);
-      Name("T0CON.TMR0ON ", c, t.on);
-      Name("T0CON.T08BIT ", c, t.width8);
-      Name("T0CON.T0CS   ", c, t.clockSelect[0]);
-      Name("T0CON.T0SE   ", c, t.edgeSelect);
-      Name("T0CON.PSA    ", c, t.prescalerAssign);
-      Name("T0CON.T0PS2  ", c, t.prescalerBits[0]);
-      Name("T0CON.T0PS1  ", c, t.prescalerBits[1]);
-      Name("T0CON.T0PS0  ", c, t.prescalerBits[2]);
-      Name("TMR0H ", t.counterHigh);
-      Name("TMR0L ", t.counterLow);
+      // Mid-range PIC16 listing (OPTION_REG, sixteen wide) or PIC18 listing (T0CON, thirteen).
+      if (c == "OPTION_REG") {
+        Name("OPTION_REG.T0CS ", c, t.clockSelect[0]);
+        Name("OPTION_REG.T0SE ", c, t.edgeSelect);
+        Name("OPTION_REG.PSA  ", c, t.prescalerAssign);
+        Name("OPTION_REG.PS2  ", c, t.prescalerBits[0]);
+        Name("OPTION_REG.PS1  ", c, t.prescalerBits[1]);
+        Name("OPTION_REG.PS0  ", c, t.prescalerBits[2]);
+        Name("TMR0 ", t.counterLow);
+      } else {
+        Name("T0CON.TMR0ON ", c, t.on);
+        Name("T0CON.T08BIT ", c, t.width8);
+        Name("T0CON.T0CS   ", c, t.clockSelect[0]);
+        Name("T0CON.T0SE   ", c, t.edgeSelect);
+        Name("T0CON.PSA    ", c, t.prescalerAssign);
+        Name("T0CON.T0PS2  ", c, t.prescalerBits[0]);
+        Name("T0CON.T0PS1  ", c, t.prescalerBits[1]);
+        Name("T0CON.T0PS0  ", c, t.prescalerBits[2]);
+        Name("TMR0H ", t.counterHigh);
+        Name("TMR0L ", t.counterLow);
+      }
       break;
     case devices::TimerKind::Counter16: {
       Name(SeriesName("TnCON.TnCKPS1", n, 14), c, t.prescalerBits[0]);

@@ -117,11 +117,6 @@ void BuildListing(const ListingTable& table, std::string_view header, const List
   slots.Append(out, table.registers);
 }
 
-void BuildListing(const ListingTable& table, const ListingInputs& in, Slots& slots,
-                  std::string& out) {
-  BuildListing(table, table.header, in, slots, out);
-}
-
 void WriteNotAvailable(std::string& out) {
   out.clear();
   out.append(kNotAvailable);
@@ -135,8 +130,8 @@ int FormOf(const devices::DeviceTimer& timer, bool pic18) {
 }
 
 // Each box of the device is the series' listing of the same timer (or of the same kind, for
-// Timer4 to Timer6), with the device's names; a timer the device lacks gets the text of the
-// series' missing Timer3.
+// Timer4 to Timer6), with the device's names (none to change on the rows of "Any PIC16" and
+// "Any PIC18"); a timer the device lacks gets the text of the PIC16's missing Timer3.
 void BuildDeviceListings(const devices::Device& device, const ListingInputs& in, Slots& slots,
                          Listings& out) {
   const bool pic18 = device.series == devices::Series::Pic18;
@@ -212,28 +207,16 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens, Listin
   slots.set(Value::ModeBits, modeBits.view());
   slots.set(Value::T08Bit, t08Bit.view());
 
-  if (in.device != nullptr) {
-    BuildDeviceListings(*in.device, in, slots, out);
-  } else if (in.series == Series::Pic16) {
-    for (std::size_t box = 0; box < listing::kPic16Listings.size(); ++box) {
-      BuildListing(listing::kPic16Listings[box], in, slots, out[box]);
-    }
-    for (std::size_t box = listing::kPic16Listings.size(); box < out.size(); ++box) {
-      WriteNotAvailable(out[box]);
-    }
-  } else {
-    for (std::size_t box = 0; box < listing::kPic18Listings.size(); ++box) {
-      BuildListing(listing::kPic18Listings[box], in, slots, out[box]);
-    }
-    for (std::size_t box = listing::kPic18Listings.size(); box < out.size(); ++box) {
-      WriteNotAvailable(out[box]);
-    }
-  }
+  const devices::Device& device =
+      in.device != nullptr
+          ? *in.device
+          : devices::AnyDevice(in.series == Series::Pic18 ? devices::Series::Pic18
+                                                          : devices::Series::Pic16);
+  BuildDeviceListings(device, in, slots, out);
   if (tokens.syntax != ListingSyntax::Tokens) {
-    const bool pic18 = in.device != nullptr ? in.device->series == devices::Series::Pic18
-                                            : in.series == Series::Pic18;
+    const bool pic18 = device.series == devices::Series::Pic18;
     for (std::string& text : out) {
-      RenderListingSyntax(tokens.syntax, pic18, text, scratch, in.device);
+      RenderListingSyntax(tokens.syntax, pic18, text, scratch, device);
     }
   }
   return true;

@@ -39,7 +39,8 @@ struct ListingInputs {
   bool pr2Adjust = false;
   int counterMode = 0;  // 0 8-bit, 1 16-bit
   // A chosen device writes its own register and bit names and leaves the timers it lacks
-  // "NOT AVAILABLE"; without one the series' listings are written.
+  // "NOT AVAILABLE"; without one the series' reference device writes the series' listings
+  // (devices::AnyDevice).
   const devices::Device* device = nullptr;
 
   bool operator==(const ListingInputs&) const = default;

@@ -86,7 +86,7 @@ void RenderXc8(std::string_view line, std::string& out) {
 
 class AssemblerLines {
  public:
-  AssemblerLines(bool pic18, const devices::Device* device, std::string& out)
+  AssemblerLines(bool pic18, const devices::Device& device, std::string& out)
       : pic18_(pic18), device_(device), out_(out) {}
 
   void Comment(std::string_view text) {
@@ -149,9 +149,7 @@ class AssemblerLines {
     out_.append(width < column ? column - width : 1, ' ');
   }
 
-  bool Banked(std::string_view reg) const {
-    return pic18_ && device_ != nullptr && !device_->inAccessBank(reg);
-  }
+  bool Banked(std::string_view reg) const { return pic18_ && !device_.inAccessBank(reg); }
 
   void Access(std::string_view reg) {
     if (pic18_) {
@@ -182,7 +180,7 @@ class AssemblerLines {
   // where the register lies in it.
   void Bank(std::string_view reg) {
     if (pic18_ && Banked(reg) && !bank_.empty() &&
-        *device_->address(reg) >> 8 == *device_->address(bank_) >> 8) {
+        *device_.address(reg) >> 8 == *device_.address(bank_) >> 8) {
       return;
     }
     if ((!pic18_ || Banked(reg)) && reg != bank_) {
@@ -203,7 +201,7 @@ class AssemblerLines {
   }
 
   bool pic18_;
-  const devices::Device* device_;
+  const devices::Device& device_;
   std::string& out_;
   std::size_t lineStart_ = 0;
   std::string_view bank_;  // a view into the listing being rendered
@@ -224,7 +222,7 @@ void RenderAssembler(std::string_view line, AssemblerLines& out) {
 }  // namespace
 
 void RenderListingSyntax(ListingSyntax syntax, bool pic18, std::string& text, std::string& scratch,
-                         const devices::Device* device) {
+                         const devices::Device& device) {
   if (syntax == ListingSyntax::Tokens || text.find(kLineBreak) == std::string::npos) {
     return;
   }

@@ -21,6 +21,6 @@ namespace tw::output {
 // without line breaks ("NOT AVAILABLE") stays as it is. The rendering is written into `scratch`
 // first, so that strings with room for it allocate nothing.
 void RenderListingSyntax(ListingSyntax syntax, bool pic18, std::string& text, std::string& scratch,
-                         const devices::Device* device = nullptr);
+                         const devices::Device& device);
 
 }  // namespace tw::output

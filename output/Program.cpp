@@ -24,25 +24,11 @@ struct Counter {
   std::string_view high, low, control, on;
 };
 
+// The routine reloads only a timer the device has.
 Counter CounterOf(const ProgramPlan& plan, const core::CalculatorInputs& in) {
-  // Timer4 to Timer6 exist only on a device, with its own names.
-  if (plan.timer > 3 && in.device != nullptr) {
-    if (const devices::DeviceTimer* t = in.device->timer(plan.timer)) {
-      return {t->counterHigh, t->counterLow, t->control, t->on};
-    }
-  }
-  switch (plan.timer) {
-    case 0:
-      if (plan.pic16) {
-        return {{}, "TMR0", {}, {}};
-      }
-      // In 8-bit mode TMR0H plays no part.
-      return plan.wide ? Counter{"TMR0H", "TMR0L", {}, {}} : Counter{{}, "TMR0L", {}, {}};
-    case 1:
-      return {"TMR1H", "TMR1L", "T1CON", "TMR1ON"};
-    default:
-      return {"TMR3H", "TMR3L", "T3CON", "TMR3ON"};
-  }
+  const devices::DeviceTimer& t = *chip::ProgramDevice(in).timer(plan.timer);
+  // In 8-bit mode TMR0H plays no part.
+  return {plan.wide ? t.counterHigh : std::string_view{}, t.counterLow, t.control, t.on};
 }
 
 std::string Hex(long long value) {
@@ -61,14 +47,6 @@ std::string Grouped(double value) {
   return core::FormatPattern(value, "#,###,###,##0.###");
 }
 
-// The oscillator mode of the configuration word for the entered frequency.
-std::string_view OscillatorMode(double hz) {
-  if (hz <= 200000) {
-    return "LP";
-  }
-  return hz <= 4000000 ? "XT" : "HS";
-}
-
 // The pin the routine toggles: RB0, or the device's own.
 struct Pin {
   char port = 'B';
@@ -80,7 +58,8 @@ struct Pin {
 };
 
 Pin PinOf(const core::CalculatorInputs& in) {
-  return in.device != nullptr ? Pin{in.device->togglePort, in.device->toggleBit} : Pin{};
+  const devices::Device& device = chip::ProgramDevice(in);
+  return {device.togglePort, device.toggleBit};
 }
 
 // gpasm's and XC8's name of a PIC18 setting from the include file's: "_OSC_HS_1H" is OSC=HS,
@@ -153,7 +132,7 @@ std::vector<std::string> Description(const core::CalculatorInputs& in, const Pro
 // chip/RoutineCycles counts.
 class Assembler {
  public:
-  Assembler(bool pic16, const devices::Device* device) : pic16_(pic16), device_(device) {}
+  Assembler(bool pic16, const devices::Device& device) : pic16_(pic16), device_(device) {}
 
   void Comment(std::string_view text) {
     out_ << (text.empty() ? ";" : "; " + std::string(text)) << "\n";
@@ -188,15 +167,13 @@ class Assembler {
     return text;
   }
 
-  bool Banked(std::string_view reg) const {
-    return !pic16_ && device_ != nullptr && !device_->inAccessBank(reg);
-  }
+  bool Banked(std::string_view reg) const { return !pic16_ && !device_.inAccessBank(reg); }
 
   // Selects the bank of `reg` unless the last selection was for the same register (on PIC18,
   // for a register of the same bank).
   void Bank(std::string_view reg) {
-    if (!pic16_ && (!Banked(reg) || (!bank_.empty() && *device_->address(reg) >> 8 ==
-                                                           *device_->address(bank_) >> 8))) {
+    if (!pic16_ && (!Banked(reg) || (!bank_.empty() &&
+                                     *device_.address(reg) >> 8 == *device_.address(bank_) >> 8))) {
       return;
     }
     if (reg != bank_) {
@@ -247,7 +224,7 @@ class Assembler {
 
  private:
   bool pic16_;
-  const devices::Device* device_;
+  const devices::Device& device_;
   std::string bank_;
   std::ostringstream out_;
 };
@@ -337,7 +314,8 @@ void EmitSetupAssembler(Assembler& a, const std::vector<RegisterWrite>& writes) 
 std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan& plan,
                              const chip::ChipResult& chip) {
   const bool pic16 = plan.pic16;
-  Assembler a(pic16, in.device);
+  const devices::Device& d = chip::ProgramDevice(in);
+  Assembler a(pic16, d);
   for (const std::string& line : Description(in, plan, chip)) {
     a.Comment(line);
   }
@@ -348,40 +326,18 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
             ") in place of org, CONFIG lines in place of " + (pic16 ? "__config" : "CONFIG") + ",");
   a.Comment("the variables in a PSECT in place of cblock, and END resetVec.");
   a.Blank();
-  if (in.device != nullptr) {
-    const devices::Device& d = *in.device;
-    a.Op("list", "p=" + std::string(d.processor.substr(1)));
-    a.Op("#include", "<" + std::string(d.processor) + ".inc>");
-    EmitDeviceConfiguration(a, d, in.OscillatorHz);
-    if (pic16) {
-      a.Op("errorlevel", "-302", "banks are selected before every access");
-    }
-    a.Blank();
-    a.Op("cblock", Hex(d.commonRam), pic16 ? "shared by all banks" : "access bank");
-    if (pic16) {
-      a.Op("w_temp");
-      a.Op("status_temp");
-    } else {
-      a.Op("reload_lo");
-    }
-  } else if (pic16) {
-    a.Op("list", "p=16f877a");
-    a.Op("#include", "<p16f877a.inc>");
-    a.Op("__config", "_" + std::string(OscillatorMode(in.OscillatorHz)) +
-                         "_OSC & _WDT_OFF & _PWRTE_OFF & _LVP_OFF");
-    a.Op("errorlevel", "-302", "banks are selected before every access");
-    a.Blank();
-    a.Op("cblock", "0x70", "shared by all banks");
+  a.Op("list", "p=" + std::string(d.processor.substr(1)));
+  a.Op("#include", "<" + std::string(d.processor) + ".inc>");
+  EmitDeviceConfiguration(a, d, in.OscillatorHz);
+  if (!d.bankMessageNote.empty()) {
+    a.Op("errorlevel", "-302", d.bankMessageNote);
+  }
+  a.Blank();
+  a.Op("cblock", Hex(d.commonRam), pic16 ? "shared by all banks" : "access bank");
+  if (pic16) {
     a.Op("w_temp");
     a.Op("status_temp");
   } else {
-    a.Op("list", "p=18f4520");
-    a.Op("#include", "<p18f4520.inc>");
-    a.Op("CONFIG",
-         "OSC=" + std::string(OscillatorMode(in.OscillatorHz)) + ", WDT=OFF, LVP=OFF, PBADEN=OFF");
-    a.Op("errorlevel", "-302", "the special registers are reached through the access bank");
-    a.Blank();
-    a.Op("cblock", "0x00", "access bank");
     a.Op("reload_lo");
   }
   a.Op("delay_lo");
@@ -520,29 +476,20 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
     c.Line(" * " + line);
   }
   c.Line(" *");
-  const std::string cpu = in.device != nullptr ? std::string(in.device->name.substr(3))
-                          : pic16              ? "16F877A"
-                                               : "18F4520";
+  const devices::Device& device = chip::ProgramDevice(in);
+  const std::string cpu(device.name.substr(3));
   c.Line(" * MPLAB XC8: xc8-cc -mcpu=" + cpu + " program.c");
   c.Line(" * The reload values allow for the assembler program's timing; the compiler's code");
   c.Line(" * may take a few cycles more where a write cannot add to the running count.");
   c.Line(" */");
   c.Line("#include <xc.h>");
   c.Line();
-  const std::string osc(OscillatorMode(in.OscillatorHz));
-  if (in.device != nullptr) {
-    std::string line;
-    for (const devices::ConfigSetting& s :
-         devices::ProgramConfiguration(*in.device, in.OscillatorHz)) {
-      line += (line.empty() ? "" : ", ") +
-              (pic16 ? Pic16Setting(s.option) : Pic18Setting(s.option, " = "));
-    }
-    c.Line("#pragma config " + line);
-  } else if (pic16) {
-    c.Line("#pragma config FOSC = " + osc + ", WDTE = OFF, PWRTE = OFF, LVP = OFF");
-  } else {
-    c.Line("#pragma config OSC = " + osc + ", WDT = OFF, LVP = OFF, PBADEN = OFF");
+  std::string line;
+  for (const devices::ConfigSetting& s : devices::ProgramConfiguration(device, in.OscillatorHz)) {
+    line += (line.empty() ? "" : ", ") +
+            (pic16 ? Pic16Setting(s.option) : Pic18Setting(s.option, " = "));
   }
+  c.Line("#pragma config " + line);
   c.Line();
   const InterruptSource source = InterruptSourceOf(in);
   c.Line(pic16 ? "void __interrupt() isr(void)" : "void __interrupt(high_priority) isr(void)");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "chip/ProgramPlan.h"
 #include "devices/Devices.h"
 #include "timers/ScalerBits.h"
 #include "timers/TimerCatalogue.h"
@@ -22,34 +23,27 @@ unsigned BitsValue(const std::string& bits) {
   return value;
 }
 
+InterruptSource SourceOf(const devices::DeviceTimer* t) {
+  if (t == nullptr) {
+    return {};
+  }
+  return {t->flag.reg, t->flag.bit, t->enable.reg, t->enable.bit, t->peripheral};
+}
+
 }  // namespace
 
 InterruptSource InterruptSourceOf(bool pic16, int timer) {
-  switch (timer) {
-    case 0:
-      return pic16 ? InterruptSource{"INTCON", "T0IF", "INTCON", "T0IE", false}
-                   : InterruptSource{"INTCON", "TMR0IF", "INTCON", "TMR0IE", false};
-    case 1:
-      return {"PIR1", "TMR1IF", "PIE1", "TMR1IE", true};
-    case 2:
-      return {"PIR1", "TMR2IF", "PIE1", "TMR2IE", true};
-    default:
-      return {"PIR2", "TMR3IF", "PIE2", "TMR3IE", true};
-  }
+  return SourceOf(
+      devices::AnyDevice(pic16 ? devices::Series::Pic16 : devices::Series::Pic18).timer(timer));
 }
 
 InterruptSource InterruptSourceOf(const core::CalculatorInputs& in) {
-  if (in.device != nullptr) {
-    if (const devices::DeviceTimer* t = in.device->timer(in.CurrentTimer)) {
-      return {t->flag.reg, t->flag.bit, t->enable.reg, t->enable.bit, t->peripheral};
-    }
-  }
-  return InterruptSourceOf(in.series != core::Series::Pic18, in.CurrentTimer);
+  return SourceOf(chip::ProgramDevice(in).timer(in.CurrentTimer));
 }
 
 namespace {
 
-// The listing's writes with the device's own names: the same bits in the same order, a two-bit
+// The listing's writes with the device's names: the same bits in the same order, a two-bit
 // clock select as its two bits (01, the system clock, where the window counts at Fosc).
 std::vector<RegisterWrite> DeviceTimerSetup(const core::CalculatorInputs& in,
                                             const devices::DeviceTimer& t) {
@@ -103,7 +97,11 @@ std::vector<RegisterWrite> DeviceTimerSetup(const core::CalculatorInputs& in,
       w.push_back({t.counterLow, {}, low});
       return w;
     case devices::TimerKind::Match8: {
-      const int postPosition = static_cast<int>(in.PostscalerRatio) - 1;
+      // The list position of the ratio 1:N; a ratio the list lacks selects none (N - 1 = 0).
+      const double ratio = in.PostscalerRatio;
+      const int postPosition = ratio >= 1 && ratio <= 16 && ratio == static_cast<int>(ratio)
+                                   ? static_cast<int>(ratio) - 1
+                                   : 0;
       const std::string post = timers::PostscalerBitsText(postPosition);
       const unsigned on = preload == 0 ? 0 : 1;
       const unsigned control = BitsValue(post) << 3 | on << 2 | BitsValue(pre);
@@ -116,75 +114,8 @@ std::vector<RegisterWrite> DeviceTimerSetup(const core::CalculatorInputs& in,
 }  // namespace
 
 std::vector<RegisterWrite> TimerSetup(const core::CalculatorInputs& in) {
-  if (in.device != nullptr) {
-    const devices::DeviceTimer* t = in.device->timer(in.CurrentTimer);
-    return t != nullptr ? DeviceTimerSetup(in, *t) : std::vector<RegisterWrite>{};
-  }
-  const bool pic16 = in.series != core::Series::Pic18;
-  const int timer = in.CurrentTimer;
-  const int position = timers::FindPrescalerPosition(timer, in.PrescalerRatio);
-  const std::string pre = timers::PrescalerBitsText(timer, position);
-  const unsigned psa = position <= 0 ? 1 : 0;
-  const unsigned preload = in.Preload < 0 ? 0 : static_cast<unsigned>(in.Preload);
-  const unsigned high = (preload >> 8) & 0xFF;
-  const unsigned low = preload & 0xFF;
-  const unsigned clockSource = in.FoscDiv4 ? 0 : 1;
-
-  switch (timer) {
-    case 0:
-      if (pic16) {
-        return {{"OPTION_REG", "T0CS", 0},
-                {"OPTION_REG", "T0SE", 0},
-                {"OPTION_REG", "PSA", psa},
-                {"OPTION_REG", "PS2", Bit(pre, 0)},
-                {"OPTION_REG", "PS1", Bit(pre, 1)},
-                {"OPTION_REG", "PS0", Bit(pre, 2)},
-                {"TMR0", {}, low}};
-      }
-      return {{"T0CON", "TMR0ON", 1},
-              {"T0CON", "T08BIT", in.CounterMode == 0 ? 1u : 0u},
-              {"T0CON", "T0CS", 0},
-              {"T0CON", "T0SE", 0},
-              {"T0CON", "PSA", psa},
-              {"T0CON", "T0PS2", Bit(pre, 0)},
-              {"T0CON", "T0PS1", Bit(pre, 1)},
-              {"T0CON", "T0PS0", Bit(pre, 2)},
-              {"TMR0H", {}, high},
-              {"TMR0L", {}, low}};
-    case 1:
-      return {{"T1CON", "T1CKPS1", Bit(pre, 0)},
-              {"T1CON", "T1CKPS0", Bit(pre, 1)},
-              {"T1CON", "T1OSCEN", 1},
-              {"T1CON", "T1SYNC", 1},
-              {"T1CON", "TMR1CS", clockSource},
-              {"T1CON", "TMR1ON", 1},
-              {"TMR1H", {}, high},
-              {"TMR1L", {}, low}};
-    case 2: {
-      // The list position of the ratio 1:N; a ratio the list lacks selects none (N - 1 = 0).
-      const double ratio = in.PostscalerRatio;
-      const int postPosition = ratio >= 1 && ratio <= 16 && ratio == static_cast<int>(ratio)
-                                   ? static_cast<int>(ratio) - 1
-                                   : 0;
-      const std::string post = timers::PostscalerBitsText(postPosition);
-      const unsigned on = preload == 0 ? 0 : 1;
-      const unsigned t2con = BitsValue(post) << 3 | on << 2 | BitsValue(pre);
-      return {{"T2CON", {}, t2con}, {"PR2", {}, low}};
-    }
-    case 3:
-      if (pic16) {
-        return {};
-      }
-      return {{"T3CON", "T3CKPS1", Bit(pre, 0)},
-              {"T3CON", "T3CKPS0", Bit(pre, 1)},
-              {"T3CON", "T3SYNC", 1},
-              {"T3CON", "TMR3CS", clockSource},
-              {"T3CON", "TMR3ON", 1},
-              {"TMR3H", {}, high},
-              {"TMR3L", {}, low}};
-    default:
-      return {};
-  }
+  const devices::DeviceTimer* t = chip::ProgramDevice(in).timer(in.CurrentTimer);
+  return t != nullptr ? DeviceTimerSetup(in, *t) : std::vector<RegisterWrite>{};
 }
 
 }  // namespace tw::output

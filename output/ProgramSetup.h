@@ -22,15 +22,17 @@ struct RegisterWrite {
 // Where a timer raises its interrupt, and whether the peripheral enable (PEIE) must be on too.
 struct InterruptSource {
   std::string_view flagRegister, flagBit, enableRegister, enableBit;
-  bool peripheral;
+  bool peripheral = false;
 };
 
+// The timer's on the series' reference device, with the series' names; nothing for a timer it
+// lacks.
 InterruptSource InterruptSourceOf(bool pic16, int timer);
-// The same for the inputs' timer on their device, or on the series' reference device.
+// The same for the inputs' timer on the device the program runs on (chip::ProgramDevice).
 InterruptSource InterruptSourceOf(const core::CalculatorInputs& in);
 
-// The listing's writes for the selected timer of the series (PIC16 Timer0..Timer2, PIC18
-// Timer0..Timer3), or of the chosen device with its names; empty for a timer it lacks.
+// The listing's writes for the selected timer, with the names of the device the program runs
+// on; empty for a timer it lacks.
 std::vector<RegisterWrite> TimerSetup(const core::CalculatorInputs& in);
 
 }  // namespace tw::output

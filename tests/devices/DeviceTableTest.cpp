@@ -93,8 +93,7 @@ TEST_P(EveryDevice, GeneratedTableEqualsTheIncludeFile) {
 }
 
 // Each timer's registers and bits exist on the device, under the register the table names.
-TEST_P(EveryDevice, EveryTimerNamesOnlyWhatTheIncludeFileDefines) {
-  const Device& device = AllDevices()[GetParam()];
+void ExpectTimersNamedByTheIncludeFile(const Device& device) {
   ASSERT_NE(device.registers, nullptr) << device.name;
   EXPECT_EQ(device.registers->device, device.name);
   EXPECT_EQ(
@@ -125,6 +124,37 @@ TEST_P(EveryDevice, EveryTimerNamesOnlyWhatTheIncludeFileDefines) {
     EXPECT_LE(positions, std::size_t{1} << selectBits);
     EXPECT_EQ(t.kind == TimerKind::Match8, !t.postscalerBits[0].empty());
   }
+}
+
+TEST_P(EveryDevice, EveryTimerNamesOnlyWhatTheIncludeFileDefines) {
+  ExpectTimersNamedByTheIncludeFile(AllDevices()[GetParam()]);
+}
+
+// "Any PIC16" and "Any PIC18" run on the reference devices, with the series' timers and the
+// series' names, which the include files define as well.
+TEST(AnyDevice, IsTheReferenceDeviceUnderTheSeriesNames) {
+  struct Row {
+    Series series;
+    std::string_view device;
+    std::vector<int> timers;
+  };
+  for (const Row& row : {Row{Series::Pic16, "PIC16F877A", {0, 1, 2}},
+                         Row{Series::Pic18, "PIC18F4520", {0, 1, 2, 3}}}) {
+    const Device& any = AnyDevice(row.series);
+    const Device& reference = *FindDevice(row.device);
+    EXPECT_EQ(any.name, row.device);
+    EXPECT_EQ(any.series, row.series);
+    EXPECT_EQ(any.registers, reference.registers);
+    std::vector<int> timers;
+    for (const DeviceTimer& t : any.timers) {
+      timers.push_back(t.number);
+      EXPECT_EQ(t.prescalers.size(), reference.timer(t.number)->prescalers.size());
+    }
+    EXPECT_EQ(timers, row.timers);
+    ExpectTimersNamedByTheIncludeFile(any);
+  }
+  EXPECT_EQ(AnyDevice(Series::Pic16).timer(0)->flag.bit, "T0IF");
+  EXPECT_EQ(AnyDevice(Series::Pic18).timer(3)->sync, "T3SYNC");
 }
 
 // The programs' configuration: an oscillator mode for each range and the watchdog off, with
