@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -48,10 +49,14 @@ void ReportFailure(std::uint64_t seed, const RandomRun& run) {
                 << "):\n    {\"Seed" << seed << "\", " << FormatScript(shrunk) << "},";
 }
 
-TEST(RandomSequenceTest, EveryActionKeepsEveryInvariant) {
-  std::map<std::string, std::size_t> performed;
-  std::size_t actions = 0;
-  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+// The seeds every run takes; the sweep takes the rest of kSeeds.
+constexpr std::uint64_t kShortSeeds = 40;
+
+// Runs seeds first..last and reports each broken invariant; counts the actions and the ones
+// performed of each option.
+void RunSeeds(std::uint64_t first, std::uint64_t last,
+              std::map<std::string, std::size_t>& performed, std::size_t& actions) {
+  for (std::uint64_t seed = first; seed <= last; ++seed) {
     const RandomRun run =
         RunRandom(seed, kActionsPerSeed, [&](const cli::Session&, const Step& step, bool refused) {
           ++actions;
@@ -63,12 +68,28 @@ TEST(RandomSequenceTest, EveryActionKeepsEveryInvariant) {
       ReportFailure(seed, run);
     }
   }
+}
+
+TEST(RandomSequenceTest, EveryActionKeepsEveryInvariant) {
+  std::map<std::string, std::size_t> performed;
+  std::size_t actions = 0;
+  const std::uint64_t last = std::min(kShortSeeds, kSeeds);
+  RunSeeds(1, last, performed, actions);
   // The generator must keep up with the table: an action it never manages to perform is an
   // action nobody tested.
   for (const cli::ActionOption& option : cli::ActionOptions()) {
     EXPECT_GT(performed[std::string(option.name)], 0u) << option.name << " never performed";
   }
-  EXPECT_EQ(actions, kSeeds * kActionsPerSeed);
+  EXPECT_EQ(actions, last * kActionsPerSeed);
+}
+
+// The long run of the same sequences, seeds kShortSeeds + 1 to kSeeds. CTest runs it as a test of
+// its own, test_reliability_sweep, under the label "slow".
+TEST(RandomSequenceSweep, EveryActionKeepsEveryInvariant) {
+  std::map<std::string, std::size_t> performed;
+  std::size_t actions = 0;
+  RunSeeds(kShortSeeds + 1, kSeeds, performed, actions);
+  EXPECT_EQ(actions, (kSeeds - std::min(kShortSeeds, kSeeds)) * kActionsPerSeed);
 }
 
 TEST(RandomSequenceTest, ASeedNamesOneSequence) {
