@@ -204,6 +204,7 @@ void frmCalculator::WireHandlers() {
   opPIC16.OnClick = [this] { opPIC16_Click(); };
   opPIC18.OnClick = [this] { opPIC18_Click(); };
   cbDevice.OnClick = [this] { cbDevice_Click(); };
+  cbDevice.OnNoMatch = [this] { cbDevice_NoMatch(); };
   Ts1.OnClick = [this] { Ts1_Click(); };
   cbPre.OnClick = [this] { cbPre_Click(); };
   cbPost.OnClick = [this] { cbPost_Click(); };

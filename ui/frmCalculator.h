@@ -275,6 +275,8 @@ class frmCalculator {
   void opPIC16_Click();
   void opPIC18_Click();
   void cbDevice_Click();
+  // A typed name that stands for no device, or for several: the box keeps it, and says so.
+  void cbDevice_NoMatch();
   // Selects the series a timer or mode rule asks for; with a device chosen, its own series.
   void SelectSeries(OptionButton& wanted);
   void Ts1_Click();

@@ -141,8 +141,9 @@ void frmCalculator::opMode_Click(int index) {
 }
 
 void frmCalculator::opPIC16_Click() {
-  // The user chose the other series than the device's: any device of that series, then.
-  if (Device_ != nullptr && Device_->series != devices::Series::Pic16) {
+  // The device box and the series agree: the other series than the device's, or than the
+  // "Any" chosen, is any device of that series.
+  if (Device_ != nullptr ? Device_->series != devices::Series::Pic16 : cbDevice.ListIndex() != 0) {
     cbDevice.SetListIndex(0);
   }
   opPIC16.SetBold(true);
@@ -158,7 +159,7 @@ void frmCalculator::opPIC16_Click() {
 }
 
 void frmCalculator::opPIC18_Click() {
-  if (Device_ != nullptr && Device_->series != devices::Series::Pic18) {
+  if (Device_ != nullptr ? Device_->series != devices::Series::Pic18 : cbDevice.ListIndex() != 1) {
     cbDevice.SetListIndex(1);
   }
   opPIC18.SetBold(true);
@@ -213,6 +214,14 @@ void frmCalculator::cbDevice_Click() {
     (index == 0 ? opPIC16 : opPIC18).SetValue(true);
   }
   TextOutput();
+}
+
+void frmCalculator::cbDevice_NoMatch() {
+  const std::string& typed = cbDevice.EnteredText();
+  const bool several = cbDevice.Matches(typed).size() > 1;
+  Message(several ? "\"" + typed + "\" is part of several device names: type more of the name."
+                  : "No device in the list is named \"" + typed + "\".",
+          MessageIcon::Information);
 }
 
 bool frmCalculator::TimerOffered(int timer) const {

@@ -343,27 +343,30 @@ constexpr std::string_view kTimeUnitNames = "ns, us (or \xC2\xB5s), ms or s";
 constexpr std::string_view kCycleUnitNames = "ns or us (or \xC2\xB5s)";
 constexpr std::string_view kFrequencyUnitNames = "Hz, kHz or MHz";
 
-// A device by name, without regard to case (and without the "PIC" if the user leaves it off);
-// "any16" and "any18" stand for the series.
+// A device by its whole name, without regard to case (and without the "PIC" if the user leaves
+// it off); "any16" and "any18" stand for the series. Unlike the box, a part of a name is no name
+// here: a script that names a device says which.
 std::string ChooseDevice(Session& s, std::string_view name) {
   ComboBox& list = s.Form().cbDevice;
   if (std::string why = Unusable(list, "choose from"); !why.empty()) {
     return why;
   }
-  if (list.UserEnter(name)) {
-    return {};
-  }
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string_view entry = name;
   if (lower == "any16" || lower == "any18") {
-    list.UserEnter(lower == "any16" ? devices::kAnyPic16 : devices::kAnyPic18);
-  } else if (const devices::Device* device = devices::FindDevice(name)) {
-    list.UserEnter(device->name);
-  } else {
-    return "no such device; the closest supported one is " +
-           std::string(devices::ClosestDevice(name)) + " (see --devices)";
+    entry = lower == "any16" ? devices::kAnyPic16 : devices::kAnyPic18;
+  } else if (const std::vector<int> named = list.Matches(name);
+             named.size() != 1 || list.Item(named.front()).size() != name.size()) {
+    const devices::Device* device = devices::FindDevice(name);
+    if (device == nullptr) {
+      return "no such device; the closest supported one is " +
+             std::string(devices::ClosestDevice(name)) + " (see --devices)";
+    }
+    entry = device->name;
   }
+  list.UserEnter(entry);
   return {};
 }
 

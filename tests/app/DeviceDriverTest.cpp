@@ -45,6 +45,23 @@ TEST(DriverDevices, ChoosesByNameInAnyCaseAndTheSeriesByAny) {
   EXPECT_EQ(RunJson({})["device"], "Any PIC16");
 }
 
+TEST(DriverDevices, TheSeriesButtonsAndTheDeviceBoxAgree) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string device;
+  } rows[] = {{{"--series", "18"}, "Any PIC18"},
+              {{"--series", "18", "--series", "16"}, "Any PIC16"},
+              {{"--timer", "3"}, "Any PIC18"},
+              {{"--device", "PIC18F2620", "--series", "18"}, "PIC18F2620"},
+              {{"--device", "PIC18F2620", "--series", "16"}, "Any PIC16"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.arguments.size());
+    const Json state = RunJson(row.arguments);
+    EXPECT_EQ(state["controls"]["cbDevice"]["text"], row.device);
+    EXPECT_EQ(state["device"], row.device);
+  }
+}
+
 TEST(DriverDevices, AnUnknownNameIsAUsageErrorNamingTheClosestDevice) {
   const testing::CliRun run = RunCli({"--device", "PIC16F877", "--json"});
   EXPECT_EQ(run.status, 2);

@@ -142,12 +142,56 @@ TEST_F(DeviceChoiceTest, ResetValuesReturnsToAnyPic16) {
   EXPECT_EQ(TimersEnabled(), (std::vector<bool>{true, true, true, true}));
 }
 
-TEST_F(DeviceChoiceTest, TypedNamesSelectOnlyWhatTheListHolds) {
-  EXPECT_TRUE(form.cbDevice.UserEnter("pic18f14k22"));
-  EXPECT_EQ(form.cbDevice.Text(), "PIC18F14K22");
-  EXPECT_FALSE(form.cbDevice.UserEnter("PIC18F14K2"));
-  EXPECT_EQ(form.cbDevice.Text(), "PIC18F14K22");
+TEST_F(DeviceChoiceTest, ATypedNameChoosesTheOneDeviceItStandsForAndSaysWhenThereIsNone) {
+  struct Row {
+    std::string_view typed;
+    std::string_view chosen;  // the box's entry afterwards; empty: nothing chosen
+    std::string_view message;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"pic18f14k22", "PIC18F14K22", ""},
+           {"18f4520", "PIC18F4520", ""},  // the only name that holds it
+           {"26k2", "PIC18F26K22", ""},
+           {"PIC16F88", "PIC16F88", ""},  // a whole name, though PIC16F886 holds it too
+           {"any pic18", "Any PIC18", ""},
+           {"PIC12F675", "", "No device in the list is named \"PIC12F675\"."},
+           {"16F88", "", "\"16F88\" is part of several device names: type more of the name."}}) {
+    SCOPED_TRACE(row.typed);
+    ChooseDevice(form, "Any PIC16");
+    messages.shown.clear();
+    EXPECT_EQ(form.cbDevice.UserEnter(row.typed), !row.chosen.empty());
+    EXPECT_EQ(form.cbDevice.Text(), row.chosen.empty() ? "Any PIC16" : row.chosen);
+    if (row.message.empty()) {
+      EXPECT_TRUE(messages.shown.empty());
+    } else {
+      ASSERT_EQ(messages.shown.size(), 1U);
+      EXPECT_EQ(messages.shown[0].text, row.message);
+      EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    }
+  }
   EXPECT_FALSE(form.cbComment.UserEnter("mikroC")) << "only an editable list takes typing";
+}
+
+TEST_F(DeviceChoiceTest, TheSeriesButtonsAndTheDeviceBoxAlwaysAgree) {
+  form.opPIC18.UserClick();
+  EXPECT_EQ(form.cbDevice.Text(), "Any PIC18");
+  form.opPIC16.UserClick();
+  EXPECT_EQ(form.cbDevice.Text(), "Any PIC16");
+  // The rules that switch the series for "Any" switch the box with it.
+  form.opTmr[3].UserClick();
+  EXPECT_EQ(form.cbDevice.Text(), "Any PIC18");
+  form.opTmr[0].UserClick();
+  form.opMode[1].UserClick();
+  form.opMode[0].UserClick();
+  EXPECT_TRUE(form.opPIC16.Value());
+  EXPECT_EQ(form.cbDevice.Text(), "Any PIC16");
+  // A device of the series clicked stays; one of the other series gives way to "Any".
+  ChooseDevice(form, "PIC18F4520");
+  form.opPIC18.UserClick();
+  EXPECT_EQ(form.cbDevice.Text(), "PIC18F4520");
+  form.opPIC16.UserClick();
+  EXPECT_EQ(form.cbDevice.Text(), "Any PIC16");
+  EXPECT_TRUE(form.opPIC16.Value());
 }
 
 }  // namespace

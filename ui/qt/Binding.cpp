@@ -73,14 +73,15 @@ class Deferred {
   static inline std::vector<Binding::Bound*> pending_;
 };
 
-// Runs a function on every focus arrival of the widget it watches.
+// Runs a function on every focus arrival (or, with FocusOut, departure) of the widget it watches.
 class FocusWatcher : public QObject {
  public:
-  explicit FocusWatcher(std::function<void(Qt::FocusReason)> onFocus)
-      : onFocus_(std::move(onFocus)) {}
+  explicit FocusWatcher(std::function<void(Qt::FocusReason)> onFocus,
+                        QEvent::Type type = QEvent::FocusIn)
+      : onFocus_(std::move(onFocus)), type_(type) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == type_) {
       onFocus_(static_cast<QFocusEvent*>(event)->reason());
     }
     return QObject::eventFilter(watched, event);
@@ -88,6 +89,7 @@ class FocusWatcher : public QObject {
 
  private:
   std::function<void(Qt::FocusReason)> onFocus_;
+  QEvent::Type type_;
 };
 
 void ShowBold(QWidget& widget, Shown<bool>& shown, bool bold) {
@@ -503,18 +505,44 @@ class BoundCombo : public Bound {
       return;
     }
     QObject::connect(combo_.completer(), qOverload<const QString&>(&QCompleter::activated),
-                     &context_, [this](const QString& text) { Enter(text); });
-    // A text that names no entry goes back to the chosen one when the box is left.
-    QObject::connect(combo_.lineEdit(), &QLineEdit::editingFinished, &context_,
-                     [this] { Enter(combo_.lineEdit()->text()); });
+                     &context_, [this](const QString& text) { Enter(text, false); });
+    // Enter on a text that names no entry keeps it, for the user to mend; leaving the box
+    // goes back to the chosen entry.
+    QObject::connect(combo_.lineEdit(), &QLineEdit::returnPressed, &context_, [this] {
+      // The box passes its keys on to its line, which may see Enter twice: one Enter, one
+      // answer.
+      if (!confirmed_) {
+        confirmed_ = true;
+        Enter(combo_.lineEdit()->text(), true);
+      }
+    });
+    QObject::connect(combo_.lineEdit(), &QLineEdit::textEdited, &context_,
+                     [this] { confirmed_ = false; });
+    auto* watcher = new FocusWatcher(
+        [this](Qt::FocusReason reason) {
+          // The completions, or a message about the text, take the focus for a while only.
+          if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            Enter(combo_.lineEdit()->text(), false);
+          }
+        },
+        QEvent::FocusOut);
+    // The box holds the focus and passes it on to its line itself.
+    watcher->setParent(&context_);
+    combo_.installEventFilter(watcher);
   }
 
-  void Enter(const QString& text) {
-    // Leaving the box on the entry already chosen chooses nothing again.
-    if (text.compare(ToQt(list_.Text()), Qt::CaseInsensitive) != 0) {
-      list_.UserEnter(text.toStdString());
+  // `confirmed`: Enter pressed in the box, rather than the box left or a completion taken.
+  void Enter(const QString& text, bool confirmed) {
+    const std::string typed = text.toStdString();
+    // The entry already chosen is not chosen again; leaving the box on a text that stands for
+    // no entry goes back to the chosen one without a word.
+    bool chosen = text.compare(ToQt(list_.Text()), Qt::CaseInsensitive) == 0;
+    if (!chosen && (confirmed || list_.Matches(typed).size() == 1)) {
+      chosen = list_.UserEnter(typed);
     }
-    combo_.setEditText(ToQt(list_.Text()));
+    if (chosen || !confirmed) {
+      combo_.setEditText(ToQt(list_.Text()));
+    }
     Sync();
   }
 
@@ -543,6 +571,7 @@ class BoundCombo : public Bound {
 
   ComboBox& list_;
   QComboBox& combo_;
+  bool confirmed_ = false;  // Enter was pressed on the text as it stands
   std::vector<std::string> items_;
   BackColor back_ = BackColor::Window;
 };

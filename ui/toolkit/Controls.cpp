@@ -251,20 +251,39 @@ int ComboBox::Find(std::string_view item) const {
   return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
+std::vector<int> ComboBox::Matches(std::string_view text) const {
+  const auto lower = [](std::string_view from) {
+    std::string to(from);
+    std::transform(to.begin(), to.end(), to.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return to;
+  };
+  const std::string typed = lower(text);
+  std::vector<int> holding;
+  for (int i = 0; i < ItemCount(); ++i) {
+    const std::string item = lower(Item(i));
+    if (item == typed) {
+      return {i};
+    }
+    if (!typed.empty() && item.find(typed) != std::string::npos) {
+      holding.push_back(i);
+    }
+  }
+  return holding;
+}
+
 bool ComboBox::UserEnter(std::string_view text) {
   const UserAction action;
-  const auto same = [text](const std::string& item) {
-    return item.size() == text.size() &&
-           std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) ==
-                    std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  const auto it = std::find_if(items_.begin(), items_.end(), same);
-  if (!editable_ || it == items_.end()) {
+  if (!editable_) {
     return false;
   }
-  UserSelect(static_cast<int>(it - items_.begin()));
+  entered_.assign(text);
+  const std::vector<int> matches = Matches(text);
+  if (matches.size() != 1) {
+    Run(OnNoMatch);
+    return false;
+  }
+  UserSelect(matches.front());
   return true;
 }
 

@@ -279,21 +279,27 @@ class ComboBox : public Control {
 
   BackColor Back() const { return back_; }
   void SetBack(BackColor back);
-  // An editable list takes typed text: typing narrows the entries shown, and only a text that
-  // names an entry (in any case) selects it.
+  // An editable list takes typed text: typing narrows the entries shown to those that hold the
+  // text (in any case), and a text that leaves one entry selects it.
   bool Editable() const { return editable_; }
   void SetEditable(bool editable) { editable_ = editable; }
-  // The user types a text and confirms it: selects the entry of that name, compared without
-  // regard to case, as a pick from the list would; any other text selects nothing. True when
-  // an entry was selected.
+  // The entries a typed text stands for: the one of that name, compared without regard to
+  // case, else every entry that holds the text, as the narrowed list shows them.
+  std::vector<int> Matches(std::string_view text) const;
+  // The user types a text and confirms it: a text that stands for one entry selects it, as a
+  // pick from the list would. Any other text selects nothing and runs OnNoMatch, with the text
+  // in EnteredText(). True when an entry was selected.
   bool UserEnter(std::string_view text);
+  const std::string& EnteredText() const { return entered_; }
 
   Handler OnClick;
+  Handler OnNoMatch;
 
  private:
   std::vector<std::string> items_;
   int listIndex_ = -1;
   bool editable_ = false;
+  std::string entered_;
   BackColor back_ = BackColor::Window;
 };
 

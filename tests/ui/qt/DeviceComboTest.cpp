@@ -24,6 +24,8 @@ namespace {
 
 class DeviceComboTest : public testing::WindowTest<> {
  protected:
+  // Typing goes to the focus: the window is the active one.
+  void SetUp() override { Open(true); }
   QComboBox* Combo() { return Get<QComboBox>("cbDevice"); }
   void Pick(const QString& name) {
     QComboBox* combo = Combo();
@@ -56,16 +58,53 @@ TEST_F(DeviceComboTest, TypingNarrowsTheListAndEnterChoosesTheDevice) {
   EXPECT_TRUE(Get<QRadioButton>("opPIC18")->isChecked());
 }
 
-TEST_F(DeviceComboTest, ATextThatNamesNoDeviceGoesBackToTheChosenOne) {
+TEST_F(DeviceComboTest, EnterWithTheCompletionShownChoosesTheOneDeviceTheTextStandsFor) {
   QComboBox* combo = Combo();
+  for (const char* typed : {"PIC18F4520", "pic16f1825", "18f26k"}) {
+    SCOPED_TRACE(typed);
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), typed);
+    QAbstractItemView* popup = combo->completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(combo->completer()->completionCount(), 1);
+    QTest::keyClick(popup, Qt::Key_Return);
+    window->SyncWidgets();
+    ASSERT_NE(form.CurrentDevice(), nullptr);
+    EXPECT_EQ(combo->currentText(), QString::fromUtf8(form.CurrentDevice()->name.data(),
+                                                      form.CurrentDevice()->name.size()));
+  }
+  EXPECT_EQ(combo->currentText(), "PIC18F26K22");
+  EXPECT_TRUE(Get<QRadioButton>("opPIC18")->isChecked());
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DeviceComboTest, EnterOnATextThatNamesNoDeviceKeepsItAndSaysSo) {
+  QComboBox* combo = Combo();
+  combo->setFocus();
   combo->lineEdit()->selectAll();
   QTest::keyClicks(combo->lineEdit(), "PIC12");
   combo->completer()->popup()->hide();
   QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
   window->SyncWidgets();
   EXPECT_EQ(form.CurrentDevice(), nullptr);
-  EXPECT_EQ(combo->currentText(), "Any PIC16");
+  EXPECT_EQ(combo->lineEdit()->text(), "PIC12") << "the text stays to be mended";
+  ASSERT_EQ(messages.shown.size(), 1U);
+  EXPECT_EQ(messages.shown[0].text, "No device in the list is named \"PIC12\".");
   EXPECT_EQ(combo->count(), 21) << "typing never adds an entry";
+  // Leaving the box goes back to the chosen device, without a word more.
+  Get("txtFreq")->setFocus();
+  window->SyncWidgets();
+  EXPECT_EQ(combo->currentText(), "Any PIC16");
+  EXPECT_EQ(messages.shown.size(), 1U);
+}
+
+TEST_F(DeviceComboTest, TheSeriesButtonsChooseAnyOfTheirSeries) {
+  testing::ClickIndicator(Get<QRadioButton>("opPIC18"));
+  window->SyncWidgets();
+  EXPECT_EQ(Combo()->currentText(), "Any PIC18");
+  testing::ClickIndicator(Get<QRadioButton>("opPIC16"));
+  window->SyncWidgets();
+  EXPECT_EQ(Combo()->currentText(), "Any PIC16");
 }
 
 TEST_F(DeviceComboTest, PickingFromTheListChoosesAsWell) {
