@@ -5,6 +5,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,6 +16,50 @@ namespace tw::core {
 namespace {
 
 constexpr std::string_view kNotANumber = "---";
+
+// Floating-point to_chars and from_chars where the C++ library has them; elsewhere (the
+// WebAssembly build's library) the C library's exact conversions, which give the same texts and
+// values: printf's %f and %g round the exact binary value as to_chars does, and strtod rounds
+// correctly as from_chars does.
+#if defined(__cpp_lib_to_chars)
+char* WriteFixed(char* first, char* last, double value, int decimals) {
+  return std::to_chars(first, last, value, std::chars_format::fixed, decimals).ptr;
+}
+char* WriteGeneral(char* first, char* last, double value, int digits) {
+  return std::to_chars(first, last, value, std::chars_format::general, digits).ptr;
+}
+// False when the value is out of a double's range (then `value` is left alone).
+bool ReadDouble(std::string_view number, double& value) {
+  return std::from_chars(number.data(), number.data() + number.size(), value).ec !=
+         std::errc::result_out_of_range;
+}
+#else
+char* WritePrinted(char* first, char* last, const char* format, double value, int precision) {
+  const int written =
+      std::snprintf(first, static_cast<std::size_t>(last - first), format, precision, value);
+  return written < 0 ? first : first + std::min<std::ptrdiff_t>(written, last - first - 1);
+}
+char* WriteFixed(char* first, char* last, double value, int decimals) {
+  return WritePrinted(first, last, "%.*f", value, decimals);
+}
+char* WriteGeneral(char* first, char* last, double value, int digits) {
+  return WritePrinted(first, last, "%.*g", value, digits);
+}
+bool ReadDouble(std::string_view number, double& value) {
+  const std::string text(number);
+  const double read = std::strtod(text.c_str(), nullptr);
+  // from_chars refuses a value that rounds to infinity, or to zero from digits that are not all
+  // zero; a value below the normal range it returns as strtod does.
+  if (std::isinf(read)) {
+    return false;
+  }
+  if (read == 0.0 && text.find_first_of("123456789") < text.find_first_of("eE")) {
+    return false;
+  }
+  value = read;
+  return true;
+}
+#endif
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -130,8 +176,7 @@ double ConvertNumber(std::string_view number) {
     number.remove_prefix(1);  // from_chars takes no plus sign
   }
   double value = 0.0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
+  if (!ReadDouble(number, value)) {
     value = OverflowsUpward(number) ? std::numeric_limits<double>::infinity() : 0.0;
     if (negative) {
       value = -value;
@@ -189,11 +234,10 @@ char* WriteRounded(double magnitude, int decimals, char* first, char* last, char
   first[0] = '0';
   // to_chars rounds exactly, halves to even; only an exact half needs to go the other way.
   if (!IsHalfwayAt(magnitude, decimals)) {
-    *end = std::to_chars(first + 1, last, magnitude, std::chars_format::fixed, decimals).ptr;
+    *end = WriteFixed(first + 1, last, magnitude, decimals);
     return first + 1;
   }
-  char* stop =
-      std::to_chars(first + 1, last, magnitude, std::chars_format::fixed, decimals + 1).ptr;
+  char* stop = WriteFixed(first + 1, last, magnitude, decimals + 1);
   --stop;  // the final 5
   if (decimals == 0) {
     --stop;  // and the point before it
@@ -413,9 +457,7 @@ std::string WriteNumberText(double value) {
     return value < 0 ? "-1.79769313486231E+308" : "1.79769313486231E+308";
   }
   std::array<char, 64> buffer;
-  char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                            std::chars_format::general, 15)
-                  .ptr;
+  char* end = WriteGeneral(buffer.data(), buffer.data() + buffer.size(), value, 15);
   std::string out(buffer.data(), end);
   std::replace(out.begin(), out.end(), 'e', 'E');
   return out;

@@ -5,7 +5,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev gputils gpsim desktop-file-utils appstream dpkg-dev
-          clang libclang-rt-14-dev jq xvfb xauth qt6-gtk-platformtheme)
+          clang libclang-rt-14-dev jq xvfb xauth qt6-gtk-platformtheme
+          emscripten node-acorn nodejs chromium)
 
 # With --windows it also installs what the Windows cross build and its tests under Wine need
 # (tools/windows-test.sh), without Wine's recommendations (fonts, 32-bit Wine, media libraries);

@@ -27,12 +27,6 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
-struct Column {
-  std::string heading;
-  bool rightAligned;
-  std::vector<std::string> cells;
-};
-
 void AppendPadded(std::string& out, std::string_view text, int width, bool right) {
   const int pad = std::max(0, width - ui::CharacterCount(text));
   if (right) {
@@ -45,9 +39,10 @@ void AppendPadded(std::string& out, std::string_view text, int width, bool right
 }
 
 // The columns side by side, indented and two blanks apart, without blanks at the line ends.
-void AppendColumns(std::string& out, const std::vector<Column>& columns, std::size_t rows) {
+void AppendColumns(std::string& out, const std::vector<CandidateColumn>& columns,
+                   std::size_t rows) {
   std::vector<int> widths;
-  for (const Column& column : columns) {
+  for (const CandidateColumn& column : columns) {
     int width = ui::CharacterCount(column.heading);
     for (const std::string& cell : column.cells) {
       width = std::max(width, ui::CharacterCount(cell));
@@ -69,47 +64,60 @@ void AppendColumns(std::string& out, const std::vector<Column>& columns, std::si
 
 }  // namespace
 
-std::string BuildCandidatesText(const Session& session) {
+CandidateColumns BuildCandidateColumns(const Session& session) {
   const frmCalculator& form = session.Form();
-  std::string out = form.CandidatesHeading();
-  out += '\n';
-  const std::optional<search::CandidateTable> table = form.ListCandidates();
-  if (!table || table->rows.empty()) {
-    return out;
+  CandidateColumns table;
+  table.heading = form.CandidatesHeading();
+  const std::optional<search::CandidateTable> candidates = form.ListCandidates();
+  if (!candidates || candidates->rows.empty()) {
+    return table;
   }
-  if (table->searchFailure) {
-    out += "SEARCH would refuse it: " + OneLine(table->searchFailure->text) + '\n';
+  if (candidates->searchFailure) {
+    table.refusal = "SEARCH would refuse it: " + OneLine(candidates->searchFailure->text);
   }
-
-  std::vector<Column> columns = {
-      {"#", true, {}},
-      {"Prescaler", false, {}},
-      {"Postscaler", false, {}},
-      {"Register", true, {}},
-      {"Hex", true, {}},
-      {"Period (" + form.btnInterrupt.Caption() + ")", true, {}},
-      {"Frequency (" + form.btnHertz.Caption() + ")", true, {}},
-      {"Error %", true, {}},
-      {"ppm", true, {}},
-      {"Chip (" + form.btnInterrupt.Caption() + ")", true, {}},
-      {"Chip error %", true, {}},
-      {"Note", false, {}},
+  table.rows = candidates->rows.size();
+  table.columns = {
+      {"#", true, {}, "row"},
+      {"Prescaler", false, {}, "prescaler"},
+      {"Postscaler", false, {}, "postscaler"},
+      {"Register", true, {}, "registerValue"},
+      {"Hex", true, {}, "registerValue"},
+      {"Period (" + form.btnInterrupt.Caption() + ")", true, {}, "periodNs"},
+      {"Frequency (" + form.btnHertz.Caption() + ")", true, {}, "frequencyHz"},
+      {"Error %", true, {}, "errorPercent"},
+      {"ppm", true, {}, "errorPpm"},
+      {"Chip (" + form.btnInterrupt.Caption() + ")", true, {}, "chipPeriodNs"},
+      {"Chip error %", true, {}, "chipErrorPercent"},
+      {"Note", false, {}, "search"},
   };
-  for (std::size_t i = 0; i < table->rows.size(); ++i) {
-    frmCalculator::CandidateTexts texts = form.ShowCandidate(*table, i);
+  for (std::size_t i = 0; i < candidates->rows.size(); ++i) {
+    frmCalculator::CandidateTexts texts = form.ShowCandidate(*candidates, i);
     const std::array<std::string*, 11> cells = {
         &texts.prescaler,  &texts.postscaler,       &texts.decimal,      &texts.hex,
         &texts.period,     &texts.frequency,        &texts.errorPercent, &texts.errorPpm,
         &texts.chipPeriod, &texts.chipErrorPercent, &texts.note};
-    columns[0].cells.push_back(std::to_string(i + 1));
+    table.columns[0].cells.push_back(std::to_string(i + 1));
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      columns[c + 1].cells.push_back(std::move(*cells[c]));
+      table.columns[c + 1].cells.push_back(std::move(*cells[c]));
     }
   }
-  if (!table->hasPostscaler) {
-    columns.erase(columns.begin() + 2);
+  if (!candidates->hasPostscaler) {
+    table.columns.erase(table.columns.begin() + 2);
   }
-  AppendColumns(out, columns, table->rows.size());
+  return table;
+}
+
+std::string BuildCandidatesText(const Session& session) {
+  const CandidateColumns table = BuildCandidateColumns(session);
+  std::string out = table.heading;
+  out += '\n';
+  if (table.rows == 0) {
+    return out;
+  }
+  if (!table.refusal.empty()) {
+    out += table.refusal + '\n';
+  }
+  AppendColumns(out, table.columns, table.rows);
   return out;
 }
 

@@ -35,6 +35,7 @@ enum class OutputOption {
   Devices,
   Program,
   Chip,
+  Link,
   Help,
   Version
 };
@@ -46,7 +47,7 @@ struct OutputOptionSpec {
   OutputOption option;
 };
 
-constexpr std::array<OutputOptionSpec, 10> kOutputOptions = {{
+constexpr std::array<OutputOptionSpec, 11> kOutputOptions = {{
     {"--json", "", "print every control and every message raised as one JSON object",
      OutputOption::Json},
     {"--listing", "[N]",
@@ -74,11 +75,15 @@ constexpr std::array<OutputOptionSpec, 10> kOutputOptions = {{
      "print the chip line as the window shows it: the chip's period and its difference, the "
      "causes, the mend's button",
      OutputOption::Chip},
+    {"--link", "",
+     "print the address of the web page (tickwright.html) that opens with the configuration the "
+     "actions reached",
+     OutputOption::Link},
     {"--help", "", "print this help and exit", OutputOption::Help},
     {"--version", "", "print the version and exit", OutputOption::Version},
 }};
 
-enum class OutputForm { Report, Json, Listing, Program, Chip };
+enum class OutputForm { Report, Json, Listing, Program, Chip, Link };
 
 struct Output {
   OutputForm form = OutputForm::Report;
@@ -164,7 +169,7 @@ std::string UsageText() {
   out += "Usage: ";
   out += kProgram;
   out +=
-      " [ACTION...] [--json | --listing [N] | --program asm|xc8 | --chip]\n"
+      " [ACTION...] [--json | --listing [N] | --program asm|xc8 | --chip | --link]\n"
       "\n"
       "Runs the main window of Tickwright without showing it: starts as the program starts,\n"
       "performs the actions in the order given, each as a user would on the window, and prints\n"
@@ -272,6 +277,8 @@ std::string FormName(OutputForm form) {
       return "--program";
     case OutputForm::Chip:
       return "--chip";
+    case OutputForm::Link:
+      return "--link";
     case OutputForm::Report:
       break;
   }
@@ -358,7 +365,7 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
       return std::nullopt;
     case OutputOption::Candidates:
       if (output.form == OutputForm::Listing || output.form == OutputForm::Program ||
-          output.form == OutputForm::Chip) {
+          output.form == OutputForm::Chip || output.form == OutputForm::Link) {
         return Outcome::Failed("--candidates", "cannot be combined with " + FormName(output.form));
       }
       output.candidates = true;
@@ -371,6 +378,15 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
         return Outcome::Failed("--chip", "cannot be combined with --candidates");
       }
       output.form = OutputForm::Chip;
+      return std::nullopt;
+    case OutputOption::Link:
+      if (output.form != OutputForm::Report && output.form != OutputForm::Link) {
+        return Outcome::Failed("--link", "cannot be combined with " + FormName(output.form));
+      }
+      if (output.candidates) {
+        return Outcome::Failed("--link", "cannot be combined with --candidates");
+      }
+      output.form = OutputForm::Link;
       return std::nullopt;
     case OutputOption::Csv:
       if (output.form != OutputForm::Report) {
@@ -497,6 +513,8 @@ std::string Printed(const Session& session, const Output& output) {
       return BuildJson(session, output.candidates);
     case OutputForm::Chip:
       return BuildChipText(session);
+    case OutputForm::Link:
+      return BuildLink(session) + "\n";
     case OutputForm::Listing: {
       const int box = output.listingBox >= 0 ? output.listingBox : VisibleListingBox(session);
       return session.Form().txtTimer[static_cast<std::size_t>(box)].Text();

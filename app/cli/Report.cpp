@@ -5,6 +5,7 @@
 
 #include "app/cli/Candidates.h"
 #include "app/cli/Json.h"
+#include "config/ConfigurationLink.h"
 
 namespace tw::cli {
 
@@ -314,6 +315,11 @@ Json StateJson(const Session& session, bool candidates) {
     document["candidates"] = CandidatesJson(session);
   }
   return document;
+}
+
+std::string BuildLink(const Session& session) {
+  return std::string(config::kLinkPage) + "#" +
+         config::WriteConfigurationLink(session.Form().CaptureConfiguration());
 }
 
 std::string BuildJson(const Session& session, bool candidates) {

@@ -27,6 +27,10 @@ std::string BuildJson(const Session& session, bool candidates = false);
 // from the window's, the causes in words, and the mend's button in brackets where there is one.
 std::string BuildChipText(const Session& session);
 
+// The address of the web page that opens with the window's configuration:
+// "tickwright.html#c=1....".
+std::string BuildLink(const Session& session);
+
 // The listing box the window shows: the one of the selected tab.
 int VisibleListingBox(const Session& session);
 

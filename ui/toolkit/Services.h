@@ -4,6 +4,7 @@
 // the headless driver answer and record them.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,8 @@ class FileDialogService {
                                                      std::string_view filter) = 0;
 };
 
-// Records every message; answers OK unless an answer was queued.
+// Records every message; answers with the next queued answer, else as `ask` says (a front end
+// that asks its user there), else OK.
 class RecordingMessageBox : public MessageBoxService {
  public:
   struct Shown {
@@ -54,7 +56,7 @@ class RecordingMessageBox : public MessageBoxService {
                      std::string_view title) override {
     shown.push_back({std::string(text), icon, buttons, std::string(title)});
     if (answers.empty()) {
-      return MessageAnswer::Ok;
+      return ask ? ask(shown.back()) : MessageAnswer::Ok;
     }
     const MessageAnswer answer = answers.front();
     answers.pop_front();
@@ -63,6 +65,7 @@ class RecordingMessageBox : public MessageBoxService {
 
   std::vector<Shown> shown;
   std::deque<MessageAnswer> answers;
+  std::function<MessageAnswer(const Shown&)> ask;
 };
 
 class RecordingClipboard : public ClipboardService {
