@@ -2,7 +2,7 @@
 // The page draws what the engine's state says and hands every click and keystroke to the engine
 // as the user's action on that control; it works out nothing of the window's behaviour itself.
 
-const page = { engine: null, state: null, messagesShown: 0, timings: [] };
+const page = { engine: null, state: null, messagesShown: 0, timings: [], listing: null, program: '' };
 window.tickwright = page;
 
 function call(name, ...args) {
@@ -112,9 +112,12 @@ function draw() {
     const c = controls[element.dataset.control];
     if (c) drawControl(element, c, controls);
   }
-  const listing = document.getElementById('listing');
+  // The box shows line ends as line ends; copying and saving take the engine's text as it is.
   const text = call('tw_output', 'listing', '');
-  if (listing.value !== text) listing.value = text;
+  if (page.listing !== text) {
+    page.listing = text;
+    document.getElementById('listing').value = text;
+  }
   const link = call('tw_output', 'link', '');
   history.replaceState(null, '', `#${link.slice(link.indexOf('#') + 1)}`);
   showNewMessages(state.messages);
@@ -322,7 +325,8 @@ function programLanguage() {
   return document.querySelector('input[name=programLanguage]:checked').value;
 }
 function openProgram() {
-  document.getElementById('program').value = call('tw_output', 'program', programLanguage());
+  page.program = call('tw_output', 'program', programLanguage());
+  document.getElementById('program').value = page.program;
   const dialog = document.getElementById('programDialog');
   if (!dialog.open) dialog.showModal();
 }
@@ -338,10 +342,10 @@ function wire() {
   main.addEventListener('keydown', onTabKey);
   document.getElementById('messageDialog').addEventListener('close', () => showNextMessage());
   const byId = (id) => document.getElementById(id);
-  byId('copyListing').onclick = () => copyText(byId('listing').value, 'Listing');
+  byId('copyListing').onclick = () => copyText(page.listing, 'Listing');
   byId('saveListing').onclick = () => {
     const tab = page.state.controls.Ts1;
-    download(byId('listing').value, `${tab.items[tab.value - 1].toLowerCase()}.txt`, 'text/plain');
+    download(page.listing, `${tab.items[tab.value - 1].toLowerCase()}.txt`, 'text/plain');
   };
   byId('copyLink').onclick = () => copyText(pageLink(), 'Link');
   byId('saveConfiguration').onclick = () =>
@@ -387,9 +391,9 @@ function wire() {
   byId('saveCandidates').onclick = () => download(call('tw_output', 'csv', ''), 'candidates.csv', 'text/csv');
   byId('closeCandidates').onclick = () => byId('candidatesDialog').close();
   for (const radio of document.querySelectorAll('input[name=programLanguage]')) radio.onchange = openProgram;
-  byId('copyProgram').onclick = () => copyText(byId('program').value, 'Program');
+  byId('copyProgram').onclick = () => copyText(page.program, 'Program');
   byId('saveProgram').onclick = () =>
-    download(byId('program').value, programLanguage() === 'asm' ? 'timer.asm' : 'timer.c', 'text/plain');
+    download(page.program, programLanguage() === 'asm' ? 'timer.asm' : 'timer.c', 'text/plain');
   byId('closeProgram').onclick = () => byId('programDialog').close();
   window.addEventListener('hashchange', () => openLink());
 }

@@ -101,9 +101,15 @@ export class Browser {
     return result.result.value;
   }
 
+  // Closes the browser as a user would, so that its helpers stop writing into the profile, then
+  // removes the profile.
   async close() {
-    this.child.kill();
-    await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.once('exit', resolve)));
-    rmSync(this.profile, { recursive: true, force: true });
+    const exited = new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.once('exit', resolve)));
+    this.sessionId = undefined;
+    this.send('Browser.close').catch(() => {});
+    const timer = setTimeout(() => this.child.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(timer);
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
