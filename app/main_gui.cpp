@@ -25,9 +25,10 @@ namespace {
 // --help and --version answer without a display, whatever Qt options stand beside them; anything
 // that is neither those nor a Qt option is a usage error. Returns the exit status, or -1 when the
 // program is to start.
-int ReadCommandLine(int argc, char** argv, std::string& file) {
+int ReadCommandLine(int argc, char** argv, std::string& file, int& qtArgumentCount) {
   const tw::app::WindowCommandLine line = tw::app::ReadWindowCommandLine(argc, argv);
   file = line.file;
+  qtArgumentCount = line.qtArgumentCount;
   switch (line.request) {
     case tw::app::WindowCommandLine::Request::Start:
       return -1;
@@ -48,7 +49,8 @@ int ReadCommandLine(int argc, char** argv, std::string& file) {
 
 int main(int argc, char** argv) {
   std::string file;
-  if (const int status = ReadCommandLine(argc, argv, file); status >= 0) {
+  int qtArgumentCount = argc;
+  if (const int status = ReadCommandLine(argc, argv, file, qtArgumentCount); status >= 0) {
     return status;
   }
 #ifdef SIGXFSZ
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
 #endif
 
   // QApplication takes its own options (-style, -platform, -reverse, ...) out of the line.
-  QApplication app(argc, argv);
+  QApplication app(qtArgumentCount, argv);
 
   tw::ui::ProgramValues values;
   tw::app::SetProgramValues(values);

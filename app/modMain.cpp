@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/ShownText.h"
 #include "tickwright/BuildSettings.h"
 
 namespace tw::app {
@@ -106,8 +107,23 @@ WindowCommandLine ReadWindowCommandLine(int argc, const char* const* argv) {
     line.error = "tickwright: " + std::move(error);
     return line;
   };
+  line.qtArgumentCount = argc;
+  bool operands = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    if (argument == "--" && !operands) {
+      // What follows is a file's name, even one that starts with "-"; Qt never sees it.
+      operands = true;
+      line.qtArgumentCount = i;
+      continue;
+    }
+    if (operands || !argument.starts_with("-")) {
+      if (!line.file.empty()) {
+        return fail("only one configuration file can be opened: " + core::ShownArgument(argument));
+      }
+      line.file = argument;
+      continue;
+    }
     if (argument == "--help" || argument == "--version") {
       // The first of the two decides; the Qt options beside it need no window then.
       if (line.request == WindowCommandLine::Request::Start) {
@@ -117,36 +133,28 @@ WindowCommandLine ReadWindowCommandLine(int argc, const char* const* argv) {
       continue;
     }
     std::string_view name = argument;
-    if (name.starts_with("--")) {
-      name.remove_prefix(2);
-    } else if (name.starts_with("-")) {
-      name.remove_prefix(1);
-    } else if (line.file.empty()) {
-      // A word that is no option names the configuration file to open.
-      line.file = argument;
-      continue;
-    } else {
-      return fail("only one configuration file can be opened: " + std::string(argument));
-    }
+    name.remove_prefix(name.starts_with("--") ? 2 : 1);
     const std::size_t equals = name.find('=');
     const bool inlineValue = equals != std::string_view::npos;
     const QtOption* option = FindQtOption(name.substr(0, equals));
     if (option == nullptr) {
-      return fail("unknown argument: " + std::string(argument));
+      return fail("unknown argument: " + core::ShownArgument(argument));
     }
     if (option->value == QtValue::None && inlineValue) {
-      return fail(std::string(argument) + ": takes no value");
+      return fail(core::ShownArgument(argument) + ": takes no value");
     }
     if (option->value == QtValue::EqualsOnly && !inlineValue) {
-      return fail(std::string(argument) + ": expected -" + std::string(option->name) + "=VALUE");
+      return fail(core::ShownArgument(argument) + ": expected -" + std::string(option->name) +
+                  "=VALUE");
     }
     if (option->value == QtValue::Next && inlineValue) {
-      return fail(std::string(argument) + ": expected -" + std::string(option->name) + " VALUE");
+      return fail(core::ShownArgument(argument) + ": expected -" + std::string(option->name) +
+                  " VALUE");
     }
     if ((option->value == QtValue::Next || option->value == QtValue::NextOrEquals) &&
         !inlineValue) {
       if (i + 1 >= argc) {
-        return fail(std::string(argument) + ": missing value");
+        return fail(core::ShownArgument(argument) + ": missing value");
       }
       ++i;
     }

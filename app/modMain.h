@@ -28,11 +28,14 @@ bool CheckScreenResolution(ScreenSize screen, ui::MessageBoxService& messages,
 // What the window program's command line asks for. Qt's standard options (-style fusion,
 // -platform offscreen, -reverse, each also with two dashes or as -option=value) are accepted
 // and left in place for QApplication; besides them the program takes --help and --version.
+// "--" ends the options: the next word names the file even when it starts with "-".
 struct WindowCommandLine {
   enum class Request { Start, Help, Version, Error };
   Request request = Request::Start;
   std::string error;  // for Error: the line that says what is wrong, without a line break
   std::string file;   // a configuration file to open at start; empty for none
+  // The arguments QApplication is given: those before "--", which ends the options.
+  int qtArgumentCount = 0;
 };
 WindowCommandLine ReadWindowCommandLine(int argc, const char* const* argv);
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <span>
 #include <vector>
 
+#include "core/ShownText.h"
 #include "core/Units.h"
 #include "output/LanguageTokens.h"
 #include "timers/TimerCatalogue.h"
@@ -16,7 +18,11 @@ namespace tw::config {
 
 namespace {
 
+// Written in the order the window shows its inputs; read into a sorted object, whose look-ups
+// stay fast however many keys a file holds.
 using Json = nlohmann::ordered_json;
+using ReadJson = nlohmann::json;
+using core::ShownQuoted;
 using timers::SettingSlot;
 
 // A file larger than this is no configuration; reading stops before it can cost memory.
@@ -138,8 +144,13 @@ Json ConfigurationJson(const Configuration& c) {
   return json;
 }
 
-std::string Dump(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+// A value as a message shows it: a text in quotes, escaped and cut as every outside text is.
+template <class J>
+std::string Shown(const J& value) {
+  if (value.is_string()) {
+    return ShownQuoted(value.template get_ref<const std::string&>());
+  }
+  return core::ShownArgument(value.dump(-1, ' ', false, J::error_handler_t::replace));
 }
 
 // ---- reading ----
@@ -148,10 +159,10 @@ std::string Dump(const Json& value) {
 // object's keys must be exactly the ones read.
 class ObjectReader {
  public:
-  ObjectReader(const Json& object, std::string path, std::string& problem)
+  ObjectReader(const ReadJson& object, std::string path, std::string& problem)
       : object_(object), path_(std::move(path)), problem_(problem) {}
 
-  const Json* Member(std::string_view key) {
+  const ReadJson* Member(std::string_view key) {
     keys_.emplace_back(key);
     if (!problem_.empty()) {
       return nullptr;
@@ -165,7 +176,7 @@ class ObjectReader {
   }
 
   void Text(std::string_view key, std::string& out) {
-    if (const Json* value = Member(key)) {
+    if (const ReadJson* value = Member(key)) {
       if (!value->is_string()) {
         Fail(key, "must be a text");
         return;
@@ -185,16 +196,16 @@ class ObjectReader {
       std::string list;
       for (std::string_view entry : allowed) {
         list += list.empty() ? "" : ", ";
-        list += Dump(Json(entry));
+        list += ShownQuoted(entry);
       }
-      Fail(key, Dump(Json(text)) + " is not one of " + list);
+      Fail(key, ShownQuoted(text) + " is not one of " + list);
       return;
     }
     out = text;
   }
 
   void Bool(std::string_view key, bool& out) {
-    if (const Json* value = Member(key)) {
+    if (const ReadJson* value = Member(key)) {
       if (!value->is_boolean()) {
         Fail(key, "must be true or false");
         return;
@@ -205,7 +216,7 @@ class ObjectReader {
 
   template <class T>
   void Integer(std::string_view key, long min, long max, T& out) {
-    if (const Json* value = Member(key)) {
+    if (const ReadJson* value = Member(key)) {
       if (!value->is_number_integer()) {
         Fail(key, "must be a whole number");
         return;
@@ -225,7 +236,7 @@ class ObjectReader {
 
   // A whole number that must be one of two.
   void Either(std::string_view key, int first, int second, int& out) {
-    if (const Json* value = Member(key)) {
+    if (const ReadJson* value = Member(key)) {
       if (!value->is_number_integer() || (*value != first && *value != second)) {
         Fail(key, "must be " + std::to_string(first) + " or " + std::to_string(second));
         return;
@@ -234,8 +245,8 @@ class ObjectReader {
     }
   }
 
-  const Json* Object(std::string_view key) {
-    const Json* value = Member(key);
+  const ReadJson* Object(std::string_view key) {
+    const ReadJson* value = Member(key);
     if (value != nullptr && !value->is_object()) {
       Fail(key, "must be an object");
       return nullptr;
@@ -250,7 +261,7 @@ class ObjectReader {
     }
     for (const auto& [key, value] : object_.items()) {
       if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) {
-        problem_ = "unknown key \"" + Where(key) + "\"";
+        problem_ = "unknown key " + ShownQuoted(Where(key));
         return;
       }
     }
@@ -258,7 +269,7 @@ class ObjectReader {
 
   void Fail(std::string_view key, const std::string& why) {
     if (problem_.empty()) {
-      problem_ = "\"" + Where(key) + "\" " + why;
+      problem_ = ShownQuoted(Where(key)) + " " + why;
     }
   }
 
@@ -267,13 +278,13 @@ class ObjectReader {
   }
 
  private:
-  const Json& object_;
+  const ReadJson& object_;
   std::string path_;
   std::string& problem_;
   std::vector<std::string> keys_;
 };
 
-void ReadRecord(const Json& json, int timer, const std::string& path, RememberedTimer& record,
+void ReadRecord(const ReadJson& json, int timer, const std::string& path, RememberedTimer& record,
                 std::string& problem) {
   ObjectReader reader(json, path, problem);
   for (SettingSlot slot : timers::RecordLayout(timer)) {
@@ -311,7 +322,7 @@ void ReadRecord(const Json& json, int timer, const std::string& path, Remembered
   reader.RefuseOtherKeys();
 }
 
-void ReadOtherTimers(const Json& json, Configuration& c, std::string& problem) {
+void ReadOtherTimers(const ReadJson& json, Configuration& c, std::string& problem) {
   ObjectReader reader(json, "otherTimers", problem);
   for (int timer = 0; timer < static_cast<int>(c.otherTimers.size()); ++timer) {
     const std::string name = TimerName(timer);
@@ -320,7 +331,7 @@ void ReadOtherTimers(const Json& json, Configuration& c, std::string& problem) {
     if (timer == c.timer || (optional && !json.contains(name))) {
       continue;
     }
-    if (const Json* record = reader.Object(name)) {
+    if (const ReadJson* record = reader.Object(name)) {
       c.otherTimers[timer].emplace();
       ReadRecord(*record, timer, reader.Where(name), *c.otherTimers[timer], problem);
     }
@@ -328,7 +339,7 @@ void ReadOtherTimers(const Json& json, Configuration& c, std::string& problem) {
   reader.RefuseOtherKeys();
 }
 
-void ReadDocument(const Json& json, Configuration& c, std::string& problem) {
+void ReadDocument(const ReadJson& json, Configuration& c, std::string& problem) {
   ObjectReader reader(json, "", problem);
   reader.Text("device", c.device);
   reader.Text("oscillator", c.oscillator);
@@ -343,7 +354,7 @@ void ReadDocument(const Json& json, Configuration& c, std::string& problem) {
   reader.Bool("pr2Adjust", c.pr2Adjust);
   reader.Text("isrTimeout", c.isrTimeout);
   reader.Text("isrOverhead", c.isrOverhead);
-  if (const Json* units = reader.Object("units")) {
+  if (const ReadJson* units = reader.Object("units")) {
     ObjectReader unit(*units, "units", problem);
     unit.Choice("oscillator", kFrequencyUnits, c.units.oscillator);
     unit.Choice("clock", kFrequencyUnits, c.units.clock);
@@ -354,19 +365,19 @@ void ReadDocument(const Json& json, Configuration& c, std::string& problem) {
     unit.RefuseOtherKeys();
   }
   reader.Choice("language", LanguageNames(), c.language);
-  if (const Json* search = reader.Object("search")) {
+  if (const ReadJson* search = reader.Object("search")) {
     ObjectReader boxes(*search, "search", problem);
     boxes.Text("period", c.wantedPeriod);
     boxes.Text("frequency", c.wantedFrequency);
     boxes.Bool("useScalerValues", c.useScalerValues);
     boxes.RefuseOtherKeys();
   }
-  if (const Json* candidates = reader.Object("candidates")) {
+  if (const ReadJson* candidates = reader.Object("candidates")) {
     ObjectReader dialog(*candidates, "candidates", problem);
     dialog.Bool("rankByChip", c.rankByChip);
     dialog.RefuseOtherKeys();
   }
-  if (const Json* others = reader.Object("otherTimers")) {
+  if (const ReadJson* others = reader.Object("otherTimers")) {
     ReadOtherTimers(*others, c, problem);
   }
   reader.Member("format");
@@ -382,6 +393,94 @@ std::string Position(std::string_view text, std::size_t offset) {
   const std::size_t lineStart = before.rfind('\n');
   const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The first reading of a text, building nothing: the JSON grammar with no trailing data,
+// numbers a double holds, no nesting deeper than the format's, and no key twice in an object (the
+// JSON reader would keep the last). Returns why the text is refused, or "".
+class StructureCheck final : public nlohmann::json_sax<ReadJson> {
+ public:
+  explicit StructureCheck(std::string_view text) : text_(text) {}
+
+  const std::string& Problem() const { return problem_; }
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    std::string path;
+    if (!objects_.empty()) {
+      path = objects_.back().path.empty() ? objects_.back().lastKey
+                                          : objects_.back().path + "." + objects_.back().lastKey;
+    }
+    objects_.push_back({std::move(path), {}, {}});
+    return Enter();
+  }
+  bool key(string_t& key) override {
+    Open& object = objects_.back();
+    if (!object.keys.insert(key).second) {
+      problem_ = "it is not a Tickwright configuration (the key " +
+                 ShownQuoted(object.path.empty() ? key : object.path + "." + key) +
+                 " is given twice)";
+      return false;
+    }
+    object.lastKey = key;
+    return true;
+  }
+  bool end_object() override {
+    objects_.pop_back();
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t byte, const std::string&,
+                   const nlohmann::json::exception& error) override {
+    const std::string where = Position(text_, byte == 0 ? 0 : byte - 1);
+    // 406: a number beyond the range of a double (1e400, a 400-digit integer).
+    problem_ = error.id == 406 ? "it holds a number out of range (" + where + ")"
+                               : "it is not JSON (" + where + ")";
+    return false;
+  }
+
+ private:
+  struct Open {
+    std::string path;
+    std::set<std::string> keys;
+    std::string lastKey;
+  };
+
+  bool Enter() {
+    if (++depth_ > kMaxDepth) {
+      problem_ = "it is not a Tickwright configuration (nested too deeply)";
+      return false;
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  std::string problem_;
+  int depth_ = 0;
+  std::vector<Open> objects_;
+};
+
+std::string CheckStructure(std::string_view text) {
+  StructureCheck check(text);
+  try {
+    if (!ReadJson::sax_parse(text, &check) && check.Problem().empty()) {
+      return "it is not JSON";
+    }
+  } catch (const nlohmann::json::exception&) {
+    return "it is not JSON";
+  }
+  return check.Problem();
 }
 
 std::string Difference(const Json& wanted, const Json& shown, const std::string& path) {
@@ -406,7 +505,7 @@ std::string Difference(const Json& wanted, const Json& shown, const std::string&
   if (wanted == shown) {
     return {};
   }
-  return path + " " + Dump(wanted) + " (the window shows " + Dump(shown) + ")";
+  return path + " " + Shown(wanted) + " (the window shows " + Shown(shown) + ")";
 }
 
 }  // namespace
@@ -425,23 +524,19 @@ ReadResult ReadConfiguration(std::string_view text) {
   if (text.size() > kMaxTextSize) {
     return refused("it is too large for a configuration (more than 1 MiB)");
   }
-  bool tooDeep = false;
-  const Json::parser_callback_t limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t,
-                                                        Json&) {
-    if (depth > kMaxDepth) {
-      tooDeep = true;
-      return false;
-    }
-    return true;
-  };
-  Json json;
-  try {
-    json = Json::parse(text, limitDepth);
-  } catch (const Json::parse_error& error) {
-    return refused("it is not JSON (" + Position(text, error.byte == 0 ? 0 : error.byte - 1) + ")");
+  // The JSON reader would take a NUL byte for the end of the text and ignore what follows.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    return refused("it is not JSON (a NUL byte at " + Position(text, nul) + ")");
   }
-  if (tooDeep) {
-    return refused("it is not a Tickwright configuration (nested too deeply)");
+  if (std::string problem = CheckStructure(text); !problem.empty()) {
+    return refused(problem);
+  }
+  ReadJson json;
+  try {
+    json = ReadJson::parse(text);
+  } catch (const nlohmann::json::exception&) {
+    // The check above has read the same text; whatever else the reader throws is a refusal too.
+    return refused("it is not JSON");
   }
   if (!json.is_object()) {
     return refused("it is not a Tickwright configuration (no JSON object)");
@@ -456,11 +551,11 @@ ReadResult ReadConfiguration(std::string_view text) {
     return refused("it has no format version (\"version\" must be a whole number)");
   }
   if (*version > kFormatVersion) {
-    return refused("it was written by a newer Tickwright (format version " + Dump(*version) +
+    return refused("it was written by a newer Tickwright (format version " + Shown(*version) +
                    "; this one reads version " + std::to_string(kFormatVersion) + ")");
   }
   if (*version != kFormatVersion) {
-    return refused("format version " + Dump(*version) + " does not exist (this Tickwright reads " +
+    return refused("format version " + Shown(*version) + " does not exist (this Tickwright reads " +
                    std::to_string(kFormatVersion) + ")");
   }
   Configuration configuration;

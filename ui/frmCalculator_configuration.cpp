@@ -2,9 +2,9 @@
 
 #include "config/Configuration.h"
 #include "config/TextFile.h"
+#include "core/ShownText.h"
 #include "timers/TimerCatalogue.h"
 #include "timers/TimerSettingsMemory.h"
-#include "ui/SaveWhole.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -309,7 +309,8 @@ std::string frmCalculator::ApplyConfiguration(const Configuration& configuration
 
 void frmCalculator::ShowFileProblem(std::string_view verb, const std::string& path,
                                     const std::string& problem) {
-  Message("Cannot " + std::string(verb) + " \"" + config::FileName(path) + "\": " + problem + ".",
+  Message("Cannot " + std::string(verb) + " " + core::ShownQuoted(config::FileName(path)) + ": " +
+              problem + ".",
           MessageIcon::Critical);
 }
 
@@ -385,8 +386,8 @@ void frmCalculator::SaveListing(std::size_t box, bool crlf, FileDialogService& f
   if (!path) {
     return;
   }
-  const std::string text = WithLineEnds(txtTimer[box].Text(), crlf);
-  if (std::string problem = SaveWhole(*path, text); !problem.empty()) {
+  const std::string text = config::WithLineEnds(txtTimer[box].Text(), crlf);
+  if (std::string problem = config::WriteTextFile(*path, text); !problem.empty()) {
     ShowFileProblem("save", *path, problem);
   }
 }

@@ -13,8 +13,8 @@
 #include "app/cli/Candidates.h"
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
-#include "app/cli/ShownText.h"
 #include "core/Oscillator.h"
+#include "core/ShownText.h"
 #include "devices/Devices.h"
 #include "output/Program.h"
 #include "tickwright/BuildSettings.h"
@@ -22,6 +22,8 @@
 namespace tw::cli {
 
 namespace {
+
+using core::ShownArgument;
 
 constexpr std::string_view kProgram = "tickwright-cli";
 

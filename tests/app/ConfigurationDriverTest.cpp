@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -49,6 +52,8 @@ class ConfigurationFiles : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
+  // Public for the scenes the tests build.
+ public:
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
   std::string Write(const std::string& name, const std::string& text) const {
@@ -260,6 +265,173 @@ TEST_F(ConfigurationFiles, RefusesWhatIsNotAConfigurationTheWindowCanTake) {
     EXPECT_NE(run.err, "");
   }
 }
+
+// Files an attacker or an unlucky user hands to --load: each is refused with exit 3, nothing on
+// standard output and one line on standard error that holds no byte a terminal acts on.
+TEST_F(ConfigurationFiles, HostileFilesAreRefusedWithOneSafeLine) {
+  const std::string good = SavedText({});
+  std::string manyKeys = "{";
+  for (int key = 0; manyKeys.size() < (1 << 20) - 16; ++key) {
+    manyKeys += (key == 0 ? "\"" : ",\"") + std::to_string(key) + "\":0";
+  }
+  manyKeys += "}";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"a number beyond a double", "1e400", "it holds a number out of range (line 1, column 5)"},
+      {"a negative one", "-1e400", "it holds a number out of range"},
+      {"a 400-digit integer", std::string(400, '9'), "it holds a number out of range"},
+      {"a preload beyond a double", Edited(good, "\"preload\": 0", "\"preload\": 1e400"),
+       "it holds a number out of range (line 12, column 18)"},
+      {"a preload beyond 64 bits",
+       Edited(good, "\"preload\": 0", "\"preload\": 18446744073709551616"),
+       "\"preload\" must be a whole number"},
+      {"bytes after a NUL", good + std::string(1, '\0') + "{{{",
+       "it is not JSON (a NUL byte at line 59, column 1)"},
+      {"trailing data", good + "{}", "it is not JSON (line 59, column 1)"},
+      {"a key given twice", Edited(good, "\"preload\": 0,", "\"preload\": 0, \"preload\": 200,"),
+       "it is not a Tickwright configuration (the key \"preload\" is given twice)"},
+      {"a nested key given twice",
+       Edited(good, "\"rankByChip\": false", "\"rankByChip\": false, \"rankByChip\": true"),
+       "it is not a Tickwright configuration (the key \"candidates.rankByChip\" is given twice)"},
+      {"a key that is an escape sequence",
+       Edited(good, "\"fosc4\": false,",
+              "\"fosc4\": false, \"\\u001b]0;X\\u0007\\nsecond\\u202e\": 1,"),
+       "unknown key \"\\x1b]0;X\\x07\\x0asecond\\u202e\""},
+      {"a value that is an escape sequence", Edited(good, "\"mikroBasic\"", "\"\\u001b[2J\\r\""),
+       "\"language\" \"\\x1b[2J\\x0d\" is not one of"},
+      {"a million bytes of keys", manyKeys,
+       "it is not a Tickwright configuration (\"format\" is not"},
+      {"a text longer than its box",
+       Edited(good, "\"isrOverhead\": \"0\"",
+              "\"isrOverhead\": \"" + std::string(40000, '0') + "100\""),
+       "the window cannot take isrOverhead \"" + std::string(200, '0') +
+           "...\" (40003 characters) (the window shows \"" + std::string(200, '0') +
+           "...\" (32767 characters))"},
+      {"a device name of a megabyte",
+       Edited(good, "\"Any PIC16\"", "\"" + std::string(900000, 'D') + "\""),
+       "the window cannot take device \"" + std::string(200, 'D') +
+           "...\" (900000 characters) (the window shows \"Any PIC16\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Write("hostile.json", c.text);
+    const CliRun run = RunCli({"--load", file, "--json"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    const std::string prefix = "tickwright-cli: --load " + file + ": ";
+    EXPECT_EQ(run.err.substr(0, prefix.size() + c.problem.size()), prefix + c.problem)
+        << run.err.substr(0, 600);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+    EXPECT_LT(run.err.size(), 1000u);
+    for (const char control : {'\x1b', '\x07', '\r', '\0'}) {
+      EXPECT_EQ(run.err.find(control), std::string::npos) << static_cast<int>(control);
+    }
+  }
+#ifndef _WIN32
+  // A FIFO would wait for a writer for ever; a device is no file.
+  ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0644), 0);
+  for (const auto& [path, problem] : std::vector<std::pair<std::string, std::string>>{
+           {PathOf("pipe"), "it is a FIFO (a named pipe)"}, {"/dev/zero", "it is a device"}}) {
+    const CliRun run = RunCli({"--load", path});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "tickwright-cli: --load " + path + ": " + problem + "\n");
+  }
+#endif
+}
+
+#ifndef _WIN32
+// What --save meets where the file is to go. Each scene is built in an empty folder; the save
+// either refuses with its line and exit 3 or succeeds, and never touches the victim's text.
+TEST_F(ConfigurationFiles, HostileSavesReplaceOnlyTheFileNamed) {
+  const struct {
+    const char* name;
+    std::function<std::string(const ConfigurationFiles&)> scene;  // the name to save as
+    std::string problem;                                          // "" for a save that succeeds
+  } cases[] = {
+      {"a FIFO",
+       [](const ConfigurationFiles& t) {
+         ::mkfifo(t.PathOf("pipe").c_str(), 0644);
+         return t.PathOf("pipe");
+       },
+       "it is a FIFO (a named pipe)"},
+      {"a link to a device",
+       [](const ConfigurationFiles& t) {
+         fs::create_symlink("/dev/null", t.PathOf("null"));
+         return t.PathOf("null");
+       },
+       "it is a device"},
+      {"a character device made here",
+       [](const ConfigurationFiles& t) {
+         // Only the superuser makes one; otherwise the name is a FIFO, refused as well.
+         if (::mknod(t.PathOf("dev").c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+           ::mkfifo(t.PathOf("dev").c_str(), 0644);
+         }
+         return t.PathOf("dev");
+       },
+       "it is a"},
+      {"a link to nothing",
+       [](const ConfigurationFiles& t) {
+         fs::create_symlink(t.PathOf("nowhere"), t.PathOf("dangling"));
+         return t.PathOf("dangling");
+       },
+       "it is a symbolic link to a file that does not exist"},
+      {"a write-protected file",
+       [](const ConfigurationFiles& t) {
+         const std::string path = t.Write("f.json", "protected\n");
+         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+         return path;
+       },
+       "it is write-protected"},
+      {"a folder's name with its separator",
+       [](const ConfigurationFiles& t) { return t.PathOf("dir/"); },
+       "it names a folder (the name ends in a separator)"},
+      {"a link to the victim: the victim is written through it",
+       [](const ConfigurationFiles& t) {
+         fs::create_symlink(t.PathOf("victim"), t.PathOf("link.json"));
+         return t.PathOf("link.json");
+       },
+       ""},
+      {"a name of 250 characters",
+       [](const ConfigurationFiles& t) { return t.PathOf(std::string(245, 'n') + ".json"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      fs::remove_all(entry.path());
+    }
+    Write("victim", "victim\n");
+    const std::string path = c.scene(*this);
+    const CliRun run = RunCli({"--save", path});
+    if (c.problem.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(Read(path).substr(0, 1), "{");
+    } else {
+      EXPECT_EQ(run.status, 3);
+      EXPECT_EQ(run.err.rfind("tickwright-cli: --save " + path + ": " + c.problem, 0), 0u)
+          << run.err;
+      EXPECT_EQ(Read(PathOf("victim")), "victim\n");
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
+}
+
+// A save keeps the old file's permissions; a new file has what the process's mask leaves.
+TEST_F(ConfigurationFiles, ASaveKeepsThePermissionsOfTheFile) {
+  const std::string secret = Write("secret.json", "old\n");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(RunCli({"--save", secret}).status, 0);
+  EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  const mode_t mask = ::umask(027);
+  ASSERT_EQ(RunCli({"--save", PathOf("new.json")}).status, 0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(PathOf("new.json")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+#endif
 
 // The records of Timer4..Timer6 are written only for a device that has those timers, and a file
 // may lack them: every file written before they were offered reads as it did.

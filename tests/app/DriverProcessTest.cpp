@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,6 +45,9 @@ std::string Joined(const std::vector<std::string>& args) {
 TEST(DriverProcess, PrintsWhatTheDriverPrintsInProcess) {
   const std::vector<std::vector<std::string>> lines = CommandLines();
   ASSERT_GE(lines.size(), 10u) << "no command lines read from " << TW_TEST_DATA_DIR;
+  // Relative names in the table are files beside it.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(TW_TEST_DATA_DIR);
   for (const std::vector<std::string>& args : lines) {
     SCOPED_TRACE(Joined(args));
     const testing::CliRun expected = testing::RunCli(args);
@@ -53,6 +57,7 @@ TEST(DriverProcess, PrintsWhatTheDriverPrintsInProcess) {
     EXPECT_EQ(run.out, expected.out);
     EXPECT_EQ(run.err, expected.err);
   }
+  std::filesystem::current_path(before);
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "app/cli/Driver.h"
-#include "app/cli/ShownText.h"
+#include "core/ShownText.h"
 #include "tests/app/CliRun.h"
 
 namespace tw::cli {
 namespace {
 
+using core::ShownArgument;
 using testing::CliRun;
 using testing::RunCli;
 using testing::RunCliOn;

@@ -26,6 +26,7 @@ TEST(WindowCommandLine, TakesQtOptionsBesideHelpAndVersion) {
     std::vector<const char*> args;
     Request request;
     const char* error;
+    const char* file = "";
   } cases[] = {
       {"nothing starts", {}, Request::Start, ""},
       {"style", {"-style", "fusion"}, Request::Start, ""},
@@ -70,8 +71,22 @@ TEST(WindowCommandLine, TakesQtOptionsBesideHelpAndVersion) {
       {"help", {"--help"}, Request::Help, ""},
       {"the first of help and version", {"--version", "--help"}, Request::Version, ""},
       {"unknown option", {"--bogus"}, Request::Error, "tickwright: unknown argument: --bogus"},
-      {"a configuration file", {"timer2.json"}, Request::Start, ""},
-      {"a file beside Qt options", {"-style", "fusion", "timer2.json"}, Request::Start, ""},
+      {"a configuration file", {"timer2.json"}, Request::Start, "", "timer2.json"},
+      {"a file beside Qt options",
+       {"-style", "fusion", "timer2.json"},
+       Request::Start,
+       "",
+       "timer2.json"},
+      {"a name starting with - after --",
+       {"-reverse", "--", "-t.json"},
+       Request::Start,
+       "",
+       "-t.json"},
+      {"-- ends the options", {"--", "--help"}, Request::Start, "", "--help"},
+      {"an escape sequence is not echoed",
+       {"-\x1b]0;X\x07\nsecond\xe2\x80\xae"},
+       Request::Error,
+       "tickwright: unknown argument: -\\x1b]0;X\\x07\\x0asecond\\u202e"},
       {"two files",
        {"a.json", "b.json"},
        Request::Error,
@@ -106,6 +121,9 @@ TEST(WindowCommandLine, TakesQtOptionsBesideHelpAndVersion) {
         ReadWindowCommandLine(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.request, c.request);
     EXPECT_EQ(line.error, c.error);
+    if (c.request == Request::Start) {
+      EXPECT_EQ(line.file, c.file);
+    }
   }
 }
 

@@ -10,6 +10,10 @@ trap 'rm -rf "$work"' EXIT
 # standard error would differ from the Linux driver's.
 export LC_ALL=C.UTF-8 WINEDEBUG=-all
 
+# Relative names in the table are files beside it.
+cd "$(dirname "$table")" || exit 1
+table=$(basename "$table")
+
 failed=0 compared=0
 while IFS= read -r line; do
   [[ -z $line || $line == \#* ]] && continue

@@ -326,7 +326,7 @@ class BoundLineEdit : public Bound {
     }
   }
 
-  static constexpr int kNoLimit = 32767;  // QLineEdit's own default
+  static constexpr int kNoLimit = TextBox::kLineCharactersMax;  // QLineEdit's own default
   TextBox& box_;
   QLineEdit& edit_;
   Shown<std::string> text_;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/SaveWhole.h"
+#include "config/TextFile.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -226,7 +226,7 @@ void frmCandidates::cmdSaveCsv_Click() {
   if (!path) {
     return;
   }
-  if (const std::string why = SaveWhole(*path, form_.CandidatesCsv()); !why.empty()) {
+  if (const std::string why = config::WriteTextFile(*path, form_.CandidatesCsv()); !why.empty()) {
     messages_->Show("The table was not saved: " + why + ".", MessageIcon::Critical,
                     MessageButtons::Ok, form_.Values().productName);
   }

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/SaveWhole.h"
+#include "config/TextFile.h"
 
 namespace tw::ui {
 
@@ -141,7 +141,8 @@ void frmProgram::cmdSave_Click() {
   if (!path) {
     return;
   }
-  if (const std::string why = SaveWhole(*path, WithLineEnds(shown_, chkCrLf_->isChecked()));
+  if (const std::string why =
+          config::WriteTextFile(*path, config::WithLineEnds(shown_, chkCrLf_->isChecked()));
       !why.empty()) {
     messages_.Show("The program was not saved: " + why + ".", MessageIcon::Critical,
                    MessageButtons::Ok, form_.Values().productName);

@@ -110,6 +110,9 @@ void Label::SetBold(bool bold) {
 }
 
 void TextBox::SetText(std::string_view text) {
+  if (!multiLine_) {
+    text = FirstCharacters(text, kLineCharactersMax);
+  }
   if (text_ == text) {
     return;
   }

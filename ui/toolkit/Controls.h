@@ -150,7 +150,11 @@ class TextBox : public Control {
 
   bool Locked() const { return locked_; }
   void SetLocked(bool locked);
-  // Maximum length in characters (0: no limit).
+  // A one-line box holds at most this many characters, as Qt's line edit does: a longer text,
+  // from the user or from code, is cut, so that no handler computes with text the box does not
+  // show.
+  static constexpr int kLineCharactersMax = 32767;
+  // Maximum length in characters (0: no limit of its own).
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
   bool MultiLine() const { return multiLine_; }

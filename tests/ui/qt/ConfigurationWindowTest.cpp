@@ -19,9 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/TextFile.h"
 #include "tests/ui/qt/QStringPrinter.h"
 #include "tests/ui/qt/WindowFixture.h"
-#include "ui/SaveWhole.h"
 #include "ui/qt/frmCandidates.h"
 #include "ui/qt/frmProgram.h"
 
@@ -269,7 +269,7 @@ TEST_F(ConfigurationWindowTest, TheProgramSavesWithTheLineEndsChosen) {
   const std::string crlf = Read(PathOf("crlf.asm"));
   EXPECT_EQ(std::count(crlf.begin(), crlf.end(), '\r'),
             std::count(program.begin(), program.end(), '\n'));
-  EXPECT_EQ(WithLineEnds(crlf, false), program);
+  EXPECT_EQ(config::WithLineEnds(crlf, false), program);
   EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -1,9 +1,9 @@
-#include "app/cli/ShownText.h"
+#include "core/ShownText.h"
 
 #include <array>
 #include <cstdint>
 
-namespace tw::cli {
+namespace tw::core {
 
 namespace {
 
@@ -106,8 +106,9 @@ void AppendEscaped(std::string& out, char32_t code) {
 
 }  // namespace
 
-std::string ShownArgument(std::string_view argument) {
-  const bool quoted = argument.empty() || argument.find_first_of(" \t") != std::string_view::npos;
+namespace {
+
+std::string Shown(std::string_view argument, bool quoted) {
   std::string text = quoted ? "\"" : "";
   std::size_t characters = 0;
   std::size_t i = 0;
@@ -138,4 +139,15 @@ std::string ShownArgument(std::string_view argument) {
   return text;
 }
 
-}  // namespace tw::cli
+}  // namespace
+
+std::string ShownArgument(std::string_view argument) {
+  return Shown(argument,
+               argument.empty() || argument.find_first_of(" \t") != std::string_view::npos);
+}
+
+std::string ShownQuoted(std::string_view text) {
+  return Shown(text, true);
+}
+
+}  // namespace tw::core

@@ -1,13 +1,13 @@
 #pragma once
 
-// Text from the command line as the driver's own lines on standard error repeat it: safe for a
-// terminal, one line, and of bounded length.
+// Outside text (the command line, a file's keys and values, a file's name) as the programs' own
+// messages repeat it: safe for a terminal, one line, and of bounded length.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace tw::cli {
+namespace tw::core {
 
 // Arguments longer than this many characters are cut when they are repeated.
 inline constexpr std::size_t kShownCharactersMax = 200;
@@ -21,4 +21,7 @@ inline constexpr std::size_t kShownCharactersMax = 200;
 // "aaa..." (5000 characters).
 std::string ShownArgument(std::string_view argument);
 
-}  // namespace tw::cli
+// The same, always in double quotes: "text", "aaa..." (5000 characters).
+std::string ShownQuoted(std::string_view text);
+
+}  // namespace tw::core
