@@ -215,6 +215,19 @@ Target FindTarget(const fs::path& named) {
     }
   }
   const fs::file_status status = fs::status(target.path, error);
+#ifdef _WIN32
+  // NUL, CON, COM1 and the like are no files to the file system, but open as devices.
+  if (!fs::exists(status)) {
+    Descriptor device(OpenFile(target.path, kReadFlags, 0));
+    Stat stat{};
+    if (device.Get() >= 0 && StatOf(device.Get(), stat) == 0 &&
+        TypeOf(stat) != fs::file_type::regular) {
+      target.exists = true;
+      target.problem = KindProblem(TypeOf(stat));
+      return target;
+    }
+  }
+#endif
   if (!fs::exists(status)) {
     if (!target.path.has_filename()) {
       target.problem = "it names a folder (the name ends in a separator)";
