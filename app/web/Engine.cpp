@@ -7,8 +7,8 @@
 #include "app/cli/Candidates.h"
 #include "app/cli/Driver.h"
 #include "app/cli/Report.h"
-#include "app/cli/ShownText.h"
 #include "config/ConfigurationLink.h"
+#include "core/ShownText.h"
 #include "output/Program.h"
 
 namespace tw::web {
@@ -36,7 +36,7 @@ std::string Unusable(const Control& control, std::string_view verb) {
 }
 
 std::string NoSuchControl(std::string_view name) {
-  return "no control " + cli::ShownArgument(name);
+  return "no control " + core::ShownArgument(name);
 }
 
 // What orders a cell of a column: the unformatted number of the row, the N of a ratio "1:N", the
@@ -177,7 +177,7 @@ std::string Engine::Move(std::string_view name, int value) {
 std::string Engine::Act(std::string_view option, std::string_view argument) {
   const cli::ActionOption* action = cli::FindActionOption(option);
   if (!action) {
-    return cli::ShownArgument(option) + ": unknown option (see --help)";
+    return core::ShownArgument(option) + ": unknown option (see --help)";
   }
   std::string why = action->perform(*session_, argument);
   session_->Corrections().clear();
