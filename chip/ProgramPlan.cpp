@@ -55,6 +55,7 @@ int TimerForm(const core::CalculatorInputs& in) {
 ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
   ProgramPlan plan;
   plan.pic16 = in.series != core::Series::Pic18;
+  plan.enhanced = ProgramDevice(in).core == devices::Core::EnhancedMidrange;
   plan.timer = in.CurrentTimer;
   plan.form = TimerForm(in);
   plan.userCycles = UserCycles(in);
@@ -87,7 +88,7 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
   plan.externalClock = counter16 && !in.FoscDiv4 && !plan.systemClock;
   plan.runs = !(timer2 && plan.preload == 0);
 
-  const RoutineCycles& routine = RoutineCyclesOf(plan.pic16, plan.form, plan.wide);
+  const RoutineCycles& routine = RoutineCyclesOf(plan.pic16, plan.enhanced, plan.form, plan.wide);
   const long long n = plan.prescaler;
   if (timer2) {
     plan.reload = Reload::None;

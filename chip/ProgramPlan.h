@@ -24,6 +24,9 @@ enum class Reload {
 
 struct ProgramPlan {
   bool pic16 = true;
+  // The enhanced mid-range PIC16 (PIC16F1823, F1825): its interrupt saves and restores the
+  // context itself, so the routine only selects bank 0 with BSR.
+  bool enhanced = false;
   int timer = 0;
   // The device the program runs on: the chosen one, or for any device of the series its
   // reference device (devices::AnyDevice).

@@ -44,6 +44,19 @@ constexpr RoutineCycles kPic16Timer2 = {.entry = 2,
                                         .toggle = 2,
                                         .restore = 6};
 
+// The enhanced mid-range (PIC16F1823, F1825) saves W, STATUS, BSR and PCLATH in its shadow
+// registers on the interrupt and restores them at retfie (DS41413/DS41440, "Automatic Context
+// Saving" in the interrupts chapter): the
+// routine selects bank 0 with movlb (1 cycle) and returns with retfie (2).
+constexpr RoutineCycles Enhanced(RoutineCycles cycles) {
+  cycles.save = 1;
+  cycles.restore = 2;
+  return cycles;
+}
+constexpr RoutineCycles kEnhancedTimer0 = Enhanced(kPic16Timer0);
+constexpr RoutineCycles kEnhancedTimer1 = Enhanced(kPic16Timer1);
+constexpr RoutineCycles kEnhancedTimer2 = Enhanced(kPic16Timer2);
+
 // PIC18F4520: the high-priority vector returns with retfie FAST (the shadow registers keep W,
 // STATUS and BSR); RB0 toggles with btg LATB.
 constexpr RoutineCycles kPic18Timer0 = {.entry = 2,
@@ -88,7 +101,10 @@ constexpr RoutineCycles kPic18Timer2 = {.entry = 2,
 
 }  // namespace
 
-const RoutineCycles& RoutineCyclesOf(bool pic16, int timer, bool wide) {
+const RoutineCycles& RoutineCyclesOf(bool pic16, bool enhanced, int timer, bool wide) {
+  if (enhanced) {
+    return timer == 0 ? kEnhancedTimer0 : timer == 2 ? kEnhancedTimer2 : kEnhancedTimer1;
+  }
   if (pic16) {
     return timer == 0 ? kPic16Timer0 : timer == 2 ? kPic16Timer2 : kPic16Timer1;
   }

@@ -22,6 +22,7 @@ struct RoutineCycles {
   long long restore = 0;  // restoring W and STATUS, and the return
 };
 
-const RoutineCycles& RoutineCyclesOf(bool pic16, int timer, bool wide);
+// `enhanced`: the enhanced mid-range PIC16, whose routine saves nothing itself.
+const RoutineCycles& RoutineCyclesOf(bool pic16, bool enhanced, int timer, bool wide);
 
 }  // namespace tw::chip

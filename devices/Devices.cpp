@@ -189,6 +189,7 @@ struct DeviceRow {
   std::span<const DeviceTimer> timers;
   char togglePort = 'B';
   int toggleBit = 0;
+  BitRef analogSelect = {};
 };
 
 constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
@@ -200,8 +201,10 @@ constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
     {"PIC16F690", Series::Pic16, Core::Midrange, "p16f690", kMidrangeOldNames, 'C', 5},
     {"PIC16F876A", Series::Pic16, Core::Midrange, "p16f876a", kMidrange},
     {"PIC16F877A", Series::Pic16, Core::Midrange, "p16f877a", kMidrange},
-    {"PIC16F886", Series::Pic16, Core::Midrange, "p16f886", kMidrange},
-    {"PIC16F887", Series::Pic16, Core::Midrange, "p16f887", kMidrange},
+    // RB0/AN12/INT of the PIC16F886 and F887 is analog at reset (ANSELH resets to 1s); the
+    // PIC18F26K22's RB0/AN12 too, unless PBADEN is off, which the programs' configuration sets.
+    {"PIC16F886", Series::Pic16, Core::Midrange, "p16f886", kMidrange, 'B', 0, {"ANSELH", "ANS12"}},
+    {"PIC16F887", Series::Pic16, Core::Midrange, "p16f887", kMidrange, 'B', 0, {"ANSELH", "ANS12"}},
     {"PIC16F1823", Series::Pic16, Core::EnhancedMidrange, "p16f1823", kEnhanced3, 'C', 5},
     {"PIC16F1825", Series::Pic16, Core::EnhancedMidrange, "p16f1825", kEnhanced5, 'C', 5},
     {"PIC18F2520", Series::Pic18, Core::Pic18, "p18f2520", kPic18},
@@ -211,7 +214,7 @@ constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
     {"PIC18F2620", Series::Pic18, Core::Pic18, "p18f2620", kPic18},
     {"PIC18F4620", Series::Pic18, Core::Pic18, "p18f4620", kPic18},
     {"PIC18F14K22", Series::Pic18, Core::Pic18, "p18f14k22", kPic18, 'C', 5},
-    {"PIC18F26K22", Series::Pic18, Core::Pic18, "p18f26k22", kK22},
+    {"PIC18F26K22", Series::Pic18, Core::Pic18, "p18f26k22", kK22, 'B', 0, {"ANSELB", "ANSB0"}},
 }};
 
 std::array<Device, kDeviceCount> MakeDevices() {
@@ -230,10 +233,13 @@ std::array<Device, kDeviceCount> MakeDevices() {
                   registers->device == row.name ? registers : nullptr,
                   row.togglePort,
                   row.toggleBit,
+                  row.analogSelect,
                   row.series == Series::Pic18 ? 0x00u
                   : row.name == "PIC16F84"    ? 0x20u
                                               : 0x70u,
-                  row.series == Series::Pic16 ? "banks are selected before every access" : ""};
+                  row.series == Series::Pic16
+                      ? "banks are selected before every access"
+                      : "the special registers are reached through the access bank or BSR"};
   }
   return devices;
 }

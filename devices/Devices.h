@@ -74,6 +74,9 @@ struct Device {
   // RB0 is an analog input at reset.
   char togglePort = 'B';
   int toggleBit = 0;
+  // The analog select bit of that pin where it is an analog input at reset (the PIC16F886's RB0
+  // is AN12, ANSELH's ANS12); empty where the pin is digital.
+  BitRef analogSelect;
   // Where a PIC16 program keeps its variables: RAM that every bank reaches (0x70..0x7F, the
   // PIC16F84's whole RAM is mirrored); on PIC18 the access bank at 0x00.
   std::uint32_t commonRam = 0x70;

@@ -153,6 +153,9 @@ void BuildDeviceListings(const devices::Device& device, const ListingInputs& in,
     names.Renumber(table.summary);
     names.Renumber(table.registers);
     slots.setRenames(&names);
+    // With a two-bit clock select the window's clocks are Fosc/4 and Fosc: the oscillator of
+    // the timer is never counted, so it stays off.
+    slots.set(Value::OscillatorEnableBit, in.foscDiv4 || timer->twoBitClock() ? " 0" : " 1");
     BuildListing(table, names.Apply(table.header), in, slots, out[box]);
     slots.setRenames(nullptr);
   }

@@ -48,6 +48,9 @@ enum class Value : std::uint8_t {
   PostscalerBit3,
   PostscalerBitLast,
   ClockSourceBit,  // " 0" or " 1", carrying the blank after the assignment
+  // " 1" only where the timer counts its own oscillator (a one-bit clock select at 1); the
+  // oscillator's pins are taken from the port while it runs.
+  OscillatorEnableBit,
   Tmr2OnBit,
   AdjustNote,  // the note of the listing being built, or empty
   ModeBits,    // "8" or "16"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "devices/Devices.h"
+#include "output/Xc8Names.h"
 
 namespace tw::output {
 
@@ -66,8 +67,9 @@ std::optional<Assignment> ParseAssignment(std::string_view line) {
   return a;
 }
 
-// XC8 reaches a bit through the register's bit-field structure: REGISTERbits.BIT.
-void RenderXc8(std::string_view line, std::string& out) {
+// XC8 reaches a bit through the register's bit-field structure: REGISTERbits.BIT, with the C
+// header's name of the bit; the assignment keeps its column where the name changes length.
+void RenderXc8(std::string_view line, bool pic18, std::string& out) {
   const std::optional<Assignment> a = ParseAssignment(line);
   const std::size_t dot = a ? a->name.find('.') : std::string_view::npos;
   if (dot == std::string_view::npos) {
@@ -77,10 +79,13 @@ void RenderXc8(std::string_view line, std::string& out) {
   if (a->commented) {
     out += kComment;
   }
+  const std::string_view bit = a->name.substr(dot + 1);
+  const std::string_view name = Xc8BitName(bit, pic18);
   out += a->name.substr(0, dot);
-  out += "bits";
-  out += a->name.substr(dot);
-  out += a->padding;
+  out += "bits.";
+  out += name;
+  const std::size_t width = bit.size() + a->padding.size();
+  out.append(width > name.size() ? width - name.size() : 1, ' ');
   out += a->assigned;
 }
 
@@ -234,7 +239,7 @@ void RenderListingSyntax(ListingSyntax syntax, bool pic18, std::string& text, st
     const std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
     if (syntax == ListingSyntax::Xc8) {
-      RenderXc8(line, scratch);
+      RenderXc8(line, pic18, scratch);
       scratch += kLineBreak;
     } else {
       RenderAssembler(line, assembler);

@@ -10,6 +10,7 @@
 #include "core/NumberFormat.h"
 #include "devices/Devices.h"
 #include "output/ProgramSetup.h"
+#include "output/Xc8Names.h"
 
 namespace tw::output {
 
@@ -51,6 +52,7 @@ std::string Grouped(double value) {
 struct Pin {
   char port = 'B';
   int bit = 0;
+  devices::BitRef analog;  // its analog select, where it is an analog input at reset
   std::string Port() const { return std::string("PORT") + port; }
   std::string Latch() const { return std::string("LAT") + port; }
   std::string Tris() const { return std::string("TRIS") + port; }
@@ -59,7 +61,7 @@ struct Pin {
 
 Pin PinOf(const core::CalculatorInputs& in) {
   const devices::Device& device = chip::ProgramDevice(in);
-  return {device.togglePort, device.toggleBit};
+  return {device.togglePort, device.toggleBit, device.analogSelect};
 }
 
 // gpasm's and XC8's name of a PIC18 setting from the include file's: "_OSC_HS_1H" is OSC=HS,
@@ -334,10 +336,10 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
   }
   a.Blank();
   a.Op("cblock", Hex(d.commonRam), pic16 ? "shared by all banks" : "access bank");
-  if (pic16) {
+  if (pic16 && !plan.enhanced) {
     a.Op("w_temp");
     a.Op("status_temp");
-  } else {
+  } else if (!pic16) {
     a.Op("reload_lo");
   }
   a.Op("delay_lo");
@@ -350,7 +352,11 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
   const InterruptSource source = InterruptSourceOf(in);
   a.Op("org", pic16 ? "0x0004" : "0x0008");
   a.Label("isr");
-  if (pic16) {
+  const bool enhanced = plan.enhanced;
+  if (enhanced) {
+    // The enhanced mid-range saves W, STATUS, BSR and PCLATH itself and restores them at retfie.
+    a.Op("movlb", "0", "bank 0: every register the routine uses");
+  } else if (pic16) {
     a.Op("movwf", "w_temp");
     a.Op("swapf", "STATUS, W");
     a.Op("clrf", "STATUS", "bank 0: every register the routine uses");
@@ -375,7 +381,9 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
     a.Delay(plan.userCycles);
   }
   a.Label("user_code_end");
-  if (pic16) {
+  if (enhanced) {
+    a.Op("retfie", {}, "W, STATUS and BSR come back from the shadow registers");
+  } else if (pic16) {
     a.Op("swapf", "status_temp, W");
     a.Op("movwf", "STATUS");
     a.Op("swapf", "w_temp, F");
@@ -390,6 +398,10 @@ std::string AssemblerProgram(const core::CalculatorInputs& in, const ProgramPlan
   a.SetBit(pin.Tris(), std::to_string(pin.bit), false);
   a.Bank(pin.Port());
   a.SetBit(pic16 ? pin.Port() : pin.Latch(), std::to_string(pin.bit), false);
+  if (!pin.analog.reg.empty()) {
+    a.Bank(pin.analog.reg);
+    a.SetBit(pin.analog.reg, pin.analog.bit, false);
+  }
   if (plan.available) {
     a.Comment("the listing's registers");
     EmitSetupAssembler(a, TimerSetup(in));
@@ -518,13 +530,17 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
   c.Statement(BitRef(pin.Tris(), pin.Tris() + std::to_string(pin.bit)) + " = 0;");
   c.Statement(pic16 ? BitRef(pin.Port(), pin.Name()) + " = 0;"
                     : BitRef(pin.Latch(), pin.Latch() + std::to_string(pin.bit)) + " = 0;");
+  if (!pin.analog.reg.empty()) {
+    c.Statement(BitRef(pin.analog.reg, pin.analog.bit) + " = 0;", pin.Name() + " digital");
+  }
   if (plan.available) {
     c.Statement("/* the listing's registers */");
     for (const RegisterWrite& w : TimerSetup(in)) {
       if (w.bit.empty()) {
         c.Statement(std::string(w.reg) + " = " + Hex(w.value) + ";");
       } else {
-        c.Statement(BitRef(w.reg, w.bit) + " = " + std::to_string(w.value) + ";");
+        c.Statement(BitRef(w.reg, Xc8BitName(w.bit, !pic16)) + " = " + std::to_string(w.value) +
+                    ";");
       }
     }
     c.Statement("/* interrupts */");

@@ -61,6 +61,9 @@ std::vector<RegisterWrite> DeviceTimerSetup(const core::CalculatorInputs& in,
   const unsigned low = preload & 0xFF;
   const unsigned clockSource = in.FoscDiv4 ? 0 : 1;
   const std::string_view c = t.control;
+  // The series' timer whose listing this timer's box shows.
+  const int form =
+      devices::SeriesTimerOf(t, chip::ProgramDevice(in).series == devices::Series::Pic18 ? 3 : 1);
   std::vector<RegisterWrite> w;
   switch (t.kind) {
     case devices::TimerKind::Timer0:
@@ -82,8 +85,10 @@ std::vector<RegisterWrite> DeviceTimerSetup(const core::CalculatorInputs& in,
     case devices::TimerKind::Counter16:
       w.push_back({c, t.prescalerBits[0], Bit(pre, 0)});
       w.push_back({c, t.prescalerBits[1], Bit(pre, 1)});
-      if (!t.oscillatorEnable.empty()) {
-        w.push_back({c, t.oscillatorEnable, 1});
+      // Only the Timer1 listing writes the oscillator enable (Timer3 and Timer5 take the Timer3
+      // listing, which has none): on only while the timer counts that oscillator.
+      if (!t.oscillatorEnable.empty() && form == 1) {
+        w.push_back({c, t.oscillatorEnable, in.FoscDiv4 || t.twoBitClock() ? 0u : 1u});
       }
       w.push_back({c, t.sync, 1});
       if (t.twoBitClock()) {

@@ -17,6 +17,7 @@
 
 #include "ChipSimulation.h"
 #include "devices/Devices.h"
+#include "output/Xc8Names.h"
 
 namespace tw::hardware {
 namespace {
@@ -130,7 +131,7 @@ TEST(DeviceListings, Xc8ListingNamesOnlyWhatTheIncludeFileDefines) {
       for (std::string line; std::getline(lines, line);) {
         std::smatch m;
         if (std::regex_search(line, m, bitWrite)) {
-          EXPECT_TRUE(device.hasBit(m[1].str(), m[2].str())) << line;
+          EXPECT_TRUE(output::HasXc8Bit(device, m[1].str(), m[2].str())) << line;
           ++names;
         } else if (std::regex_search(line, m, registerWrite)) {
           EXPECT_TRUE(device.address(m[1].str())) << line;

@@ -185,9 +185,10 @@ TEST(ListingLanguagesOnChip, WriteWhatTheMikroCListingWrites) {
     const ParsedListing mikroC = ParseMikroCListing(Listing(c, "mikroC"));
     ASSERT_TRUE(mikroC.errors.empty()) << ::testing::PrintToString(mikroC.errors);
 
-    // XC8: REGISTERbits.BIT is the mikroC REGISTER.BIT.
-    const std::string xc8 =
-        std::regex_replace(Listing(c, "XC8"), std::regex(R"(bits\.)"), std::string("."));
+    // XC8: REGISTERbits.BIT is the mikroC REGISTER.BIT; the PIC16 headers' nT1SYNC is T1SYNC.
+    const std::string xc8 = std::regex_replace(
+        std::regex_replace(Listing(c, "XC8"), std::regex(R"(bits\.nT1SYNC )"), "bits.T1SYNC"),
+        std::regex(R"(bits\.)"), std::string("."));
     const ParsedListing fromXc8 = ParseMikroCListing(xc8);
     EXPECT_TRUE(fromXc8.errors.empty()) << ::testing::PrintToString(fromXc8.errors);
     EXPECT_EQ(Shown(fromXc8.loaded), Shown(mikroC.loaded));

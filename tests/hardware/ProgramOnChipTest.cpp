@@ -242,6 +242,8 @@ std::vector<ProgramCase> Cases() {
       {"pic18 timer1 1:8 preload 0",
        {"--series", "18", "--timer", "1", "--fosc4", "on", "--prescaler", "1:8"}},
       {"pic18 timer1 external clock", {"--series", "18", "--timer", "1"}},
+      {"pic18 timer1 external clock preload 65036",
+       {"--series", "18", "--timer", "1", "--preload", "65036"}},
       {"pic18 timer3 preload 65036", {"--timer", "3", "--fosc4", "on", "--preload", "65036"}},
       {"pic18 timer3 preload 0", {"--timer", "3", "--fosc4", "on"}},
       {"pic18 timer3 1:2 preload 61440",
@@ -446,14 +448,16 @@ void CheckOnChip(const std::vector<ProgramCase>& cases) {
       line << "gpsim's PIC16F1825 never clears TMR6IF: the routine runs back to back (a "
               "departure of gpsim)";
     } else if (model.clock == chip::Clock::External) {
-      // No cycle count: the timer counts the T1OSO/T1CKI clock. gpsim's PIC18F4520 has none
-      // there; its PIC16F877A runs a 32,768 Hz crystal when T1OSCEN is set, against an
-      // instruction clock of 5 MHz (gpsim's 20 MHz default), so the period is the counts of
-      // that crystal, give or take a count for the uncompensated reload.
-      // On PIC18 the Timer1 oscillator runs too (T1OSCEN set), where a short count lets it
-      // reach an interrupt within the run; Timer3 has no oscillator of its own.
+      // No cycle count: the timer counts the T1OSO/T1CKI clock. gpsim runs a 32,768 Hz
+      // crystal there whenever T1OSCEN is set, on both series, against an instruction clock of
+      // 5 MHz (gpsim's 20 MHz default), so the period is the counts of that crystal, give or
+      // take a count for the uncompensated reload, wherever three periods fit in the run.
+      // Timer3 has no oscillator of its own: without a clock on T13CKI it never interrupts.
       EXPECT_FALSE(model.cycles);
-      if (plan.pic16 || (plan.timer == 1 && o.run.entries.size() >= 3)) {
+      const double crystalRun = 3 * static_cast<double>(plan.countCycles) * 5e6 / 32768.0;
+      const double runCycles =
+          2000.0 + (kInterrupts + 2) * std::max<double>(static_cast<double>(plan.countCycles), 5e4);
+      if (plan.timer == 1 && crystalRun < runCycles) {
         ASSERT_GE(o.run.entries.size(), 3u);
         const double crystalCycles = 5e6 / 32768.0;
         const double counts = static_cast<double>(plan.countCycles);
@@ -461,8 +465,9 @@ void CheckOnChip(const std::vector<ProgramCase>& cases) {
         EXPECT_NEAR(period, counts * crystalCycles, 2 * crystalCycles);
         line << period << " cycles on gpsim's 32,768 Hz crystal";
       } else {
-        EXPECT_TRUE(o.run.entries.empty()) << "no clock on T13CKI, no interrupt";
-        line << "no interrupt without a clock on T13CKI";
+        EXPECT_TRUE(o.run.entries.empty()) << "no clock on T13CKI, or a count the run cannot reach";
+        line << (plan.timer == 3 ? "no interrupt without a clock on T13CKI"
+                                 : "no interrupt within the run");
       }
     } else if (model.clock == chip::Clock::Fosc) {
       // A two-bit clock select at 01: the timer counts Fosc, four counts per instruction cycle.

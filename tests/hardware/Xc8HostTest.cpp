@@ -24,6 +24,7 @@
 #include "DriverInputs.h"
 #include "chip/ProgramPlan.h"
 #include "output/ProgramSetup.h"
+#include "output/Xc8Names.h"
 
 namespace tw::hardware {
 namespace {
@@ -71,7 +72,7 @@ std::string Hex(unsigned value) {
 // The host's <xc.h>: registers as bytes of one register file, bit structures as unions of
 // bit-field structures (one for each set of names a bit has), the XC8 built-ins as no-ops that
 // count.
-std::string HostHeader(const IncludeFile& inc, const std::string& source) {
+std::string HostHeader(const IncludeFile& inc, const std::string& source, bool pic18) {
   std::ostringstream h;
   h << "/* Made by the test from " << source << " for the host run of an XC8 program. */\n";
   h << "#ifndef TW_HOST_XC_H\n#define TW_HOST_XC_H\n";
@@ -101,6 +102,19 @@ std::string HostHeader(const IncludeFile& inc, const std::string& source) {
         layers.emplace_back();
       }
       layers[layer][static_cast<std::size_t>(position)] = bit;
+    }
+    // The names XC8's headers give where gputils' differ (nT1SYNC on PIC16), in a layer of
+    // their own.
+    std::array<std::string, 8> renamed;
+    for (const auto& [bit, position] : bits) {
+      const std::string_view c = output::Xc8BitName(bit, pic18);
+      if (c != bit) {
+        renamed[static_cast<std::size_t>(position)] = std::string(c);
+      }
+    }
+    if (std::any_of(renamed.begin(), renamed.end(),
+                    [](const std::string& b) { return !b.empty(); })) {
+      layers.push_back(renamed);
     }
     h << "typedef union {\n";
     for (const auto& layer : layers) {
@@ -268,7 +282,8 @@ TEST(Xc8OnTheHost, WritesWhatTheAssemblerProgramWrites) {
   for (const char* device : {"16f877a", "18f4520"}) {
     const std::string inc = std::string("/usr/share/gputils/header/p") + device + ".inc";
     std::filesystem::create_directories(root / device);
-    std::ofstream(root / device / "xc.h") << HostHeader(ReadIncludeFile(inc), inc);
+    std::ofstream(root / device / "xc.h")
+        << HostHeader(ReadIncludeFile(inc), inc, device[0] == '1' && device[1] == '8');
   }
 
   for (std::size_t i = 0; i < Cases().size(); ++i) {

@@ -10,6 +10,7 @@
 
 #include "devices/Devices.h"
 #include "output/Listing.h"
+#include "output/Xc8Names.h"
 #include "tests/output/ListingSamples.h"
 
 namespace tw::output {
@@ -80,6 +81,8 @@ TEST(DeviceListings, NameOnlyWhatTheIncludeFileDefines) {
           const std::size_t dot = plain.find('.');
           if (dot == std::string::npos) {
             EXPECT_TRUE(device.address(plain)) << name;
+          } else if (language.tokens.syntax == ListingSyntax::Xc8) {
+            EXPECT_TRUE(HasXc8Bit(device, plain.substr(0, dot), plain.substr(dot + 1))) << name;
           } else {
             EXPECT_TRUE(device.hasBit(plain.substr(0, dot), plain.substr(dot + 1))) << name;
           }
@@ -108,7 +111,7 @@ TEST(DeviceListings, FamiliesWriteTheirOwnNames) {
       {"PIC18F4520", 2, {"'T2CON.T2OUTPS3 = 0 "}, {"TOUTPS"}},
       {"PIC18F26K22",
        1,
-       {"T1CON.T1SOSCEN = 1 ", "T1CON.TMR1CS1 = 0 ", "T1CON.TMR1CS0 = 1 "},
+       {"T1CON.T1SOSCEN = 0 ", "T1CON.TMR1CS1 = 0 ", "T1CON.TMR1CS0 = 1 "},
        {"T1OSCEN"}},
       {"PIC18F26K22", 3, {"T3CON.TMR3CS1 = 0 ", "T3CON.NOT_T3SYNC = 1 "}, {"TMR3CS  "}},
       // Timer4 to Timer6 in the form of the series' timer of their kind, named as themselves.

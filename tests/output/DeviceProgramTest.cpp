@@ -10,12 +10,13 @@
 #include "core/Calculation.h"
 #include "devices/Devices.h"
 #include "output/Program.h"
+#include "output/Xc8Names.h"
 
 namespace tw::output {
 namespace {
 
 TEST(DevicePrograms, Xc8ProgramNamesOnlyWhatTheIncludeFileDefines) {
-  const std::regex bitName(R"(\b([A-Z][A-Z0-9_]*)bits\.([A-Z][A-Z0-9_]*))");
+  const std::regex bitName(R"(\b([A-Z][A-Z0-9_]*)bits\.([A-Za-z][A-Z0-9_]*))");
   const std::regex registerWrite(R"(^\s+([A-Z][A-Z0-9_]*) (=|\^=|\+=) )");
   for (const devices::Device& device : devices::AllDevices()) {
     for (const devices::DeviceTimer& timer : device.timers) {
@@ -37,7 +38,7 @@ TEST(DevicePrograms, Xc8ProgramNamesOnlyWhatTheIncludeFileDefines) {
         int names = 0;
         for (auto it = std::sregex_iterator(program.begin(), program.end(), bitName);
              it != std::sregex_iterator(); ++it, ++names) {
-          EXPECT_TRUE(device.hasBit((*it)[1].str(), (*it)[2].str())) << (*it)[0];
+          EXPECT_TRUE(HasXc8Bit(device, (*it)[1].str(), (*it)[2].str())) << (*it)[0];
         }
         std::istringstream lines(program);
         for (std::string line; std::getline(lines, line);) {

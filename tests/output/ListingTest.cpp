@@ -256,7 +256,7 @@ TEST(Listing, Tmr2onFollowsWhetherPreloadIsZero) {
   }
 }
 
-TEST(Listing, ClockSourceBitFollowsFoscDiv4) {
+TEST(Listing, ClockSourceAndOscillatorBitsFollowFoscDiv4) {
   const struct {
     const char* name;
     Series series;
@@ -266,6 +266,9 @@ TEST(Listing, ClockSourceBitFollowsFoscDiv4) {
       {"pic16 timer1", Series::Pic16, 1, "T1CON.TMR1CS  "},
       {"pic18 timer1", Series::Pic18, 1, "T1CON.TMR1CS  "},
       {"pic18 timer3", Series::Pic18, 3, "T3CON.TMR3CS  "},
+      // The Timer1 oscillator runs only while the timer counts it.
+      {"pic16 timer1 oscillator", Series::Pic16, 1, "T1CON.T1OSCEN "},
+      {"pic18 timer1 oscillator", Series::Pic18, 1, "T1CON.T1OSCEN "},
   };
   for (const auto& row : rows) {
     for (const bool fosc : {true, false}) {
@@ -396,16 +399,21 @@ constexpr const LanguageTokens& kXc8 = kLanguages[3].tokens;
 constexpr const LanguageTokens& kAssembler = kLanguages[4].tokens;
 
 // XC8 writes the mikroC listing with each bit reached through its register's bit structure,
-// in the lines that load a bit and in the lines that describe one; nothing else changes.
+// in the lines that load a bit and in the lines that describe one; nothing else changes but
+// the PIC16 headers' nT1SYNC (they have no T1SYNC), in the same column.
 TEST(Listing, Xc8NamesEachBitThroughItsRegistersBitStructure) {
   const std::regex bitName(R"((^|\n)(//)?([A-Z][A-Z0-9_]*)\.)");
+  const std::regex pic16Sync(R"(T1CONbits\.T1SYNC  )");
   for (const ListingInputs& in :
        {StartupInputs(), Timer2Inputs(Series::Pic18), Pic18Timer0SixteenBitInputs()}) {
     const auto mikroC = Build(in, kMikroC);
     const auto xc8 = Build(in, kXc8);
     for (std::size_t box = 0; box < xc8.size(); ++box) {
-      EXPECT_TRUE(SameBytes(std::regex_replace(mikroC[box], bitName, "$1$2$3bits."), xc8[box]))
-          << "box " << box;
+      std::string expected = std::regex_replace(mikroC[box], bitName, "$1$2$3bits.");
+      if (in.series == Series::Pic16) {
+        expected = std::regex_replace(expected, pic16Sync, "T1CONbits.nT1SYNC ");
+      }
+      EXPECT_TRUE(SameBytes(expected, xc8[box])) << "box " << box;
     }
   }
 }
