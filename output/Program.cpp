@@ -9,6 +9,7 @@
 #include "chip/ProgramPlan.h"
 #include "core/NumberFormat.h"
 #include "devices/Devices.h"
+#include "output/ConfigurationNames.h"
 #include "output/ProgramSetup.h"
 #include "output/Xc8Names.h"
 
@@ -62,28 +63,6 @@ struct Pin {
 Pin PinOf(const core::CalculatorInputs& in) {
   const devices::Device& device = chip::ProgramDevice(in);
   return {device.togglePort, device.toggleBit, device.analogSelect};
-}
-
-// gpasm's and XC8's name of a PIC18 setting from the include file's: "_OSC_HS_1H" is OSC=HS,
-// "_FOSC_XT_XT_1H" FOSC=XT_XT.
-std::string Pic18Setting(std::string_view option, std::string_view equals) {
-  std::string name(option.substr(1, option.size() - 4));
-  const std::size_t split = name.find('_');
-  return name.substr(0, split) + std::string(equals) + name.substr(split + 1);
-}
-
-// XC8's name of a PIC16 setting: the include file's old names (_HS_OSC, _WDT_OFF) as the new
-// ones (FOSC = HS, WDTE = OFF).
-std::string Pic16Setting(std::string_view option) {
-  std::string name(option.substr(1));
-  if (name.ends_with("_OSC")) {
-    return "FOSC = " + name.substr(0, name.size() - 4);
-  }
-  if (name == "WDT_OFF") {
-    return "WDTE = OFF";
-  }
-  const std::size_t split = name.find('_');
-  return name.substr(0, split) + " = " + name.substr(split + 1);
 }
 
 // The device's configuration lines for gpasm: one __config per PIC16 word (the word's name only
@@ -232,23 +211,8 @@ class Assembler {
 };
 
 void EmitDeviceConfiguration(Assembler& a, const devices::Device& device, double hz) {
-  const std::vector<devices::ConfigSetting> settings = devices::ProgramConfiguration(device, hz);
-  if (device.series == devices::Series::Pic18) {
-    std::string line;
-    for (const devices::ConfigSetting& s : settings) {
-      line += (line.empty() ? "" : ", ") + Pic18Setting(s.option, "=");
-    }
-    a.Op("CONFIG", line);
-    return;
-  }
-  const bool oneWord = device.registers->configWords.size() == 1;
-  for (std::size_t i = 0; i < settings.size();) {
-    std::string line = oneWord ? "" : "_" + std::string(settings[i].word) + ", ";
-    const std::string_view word = settings[i].word;
-    for (bool first = true; i < settings.size() && settings[i].word == word; ++i, first = false) {
-      line += (first ? "" : " & ") + std::string(settings[i].option);
-    }
-    a.Op("__config", line);
+  for (const ConfigurationLine& line : AssemblerConfiguration(device, hz)) {
+    a.Op(line.directive, line.operands);
   }
 }
 

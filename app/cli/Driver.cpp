@@ -11,12 +11,14 @@
 
 #include "app/cli/Actions.h"
 #include "app/cli/Candidates.h"
+#include "app/cli/Pwm.h"
 #include "app/cli/Report.h"
 #include "app/cli/Session.h"
 #include "core/Oscillator.h"
 #include "core/ShownText.h"
 #include "devices/Devices.h"
 #include "output/Program.h"
+#include "output/PwmOutput.h"
 #include "tickwright/BuildSettings.h"
 
 namespace tw::cli {
@@ -94,6 +96,7 @@ struct Output {
   output::ProgramLanguage program = output::ProgramLanguage::Assembler;
   bool csv = false;
   std::optional<std::string> savePath;
+  PwmOptions pwm;
 };
 
 struct UsageError {
@@ -182,6 +185,10 @@ std::string UsageText() {
     AppendHelpRow(out, action.name, action.argument, action.help);
   }
   AppendPresets(out);
+  out += "\nPWM (Timer2 and the CCP module of the device, or of PIC16F877A / PIC18F4520):\n";
+  for (const PwmOptionSpec& option : PwmOptionSpecs()) {
+    AppendHelpRow(out, option.name, option.argument, option.help);
+  }
   out += "\nOutput:\n";
   for (const OutputOptionSpec& option : kOutputOptions) {
     AppendHelpRow(out, option.name, option.argument, option.help);
@@ -404,6 +411,44 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
   return std::nullopt;
 }
 
+// The argument of an option that takes one (`expected` names it): written inline or the next
+// token. An option that takes none refuses an inline one.
+std::optional<Outcome> TakeArgument(std::string_view name, std::string_view expected,
+                                    std::string_view token, const Token& parts, CommandLine& line,
+                                    std::string_view& argument) {
+  if (expected.empty()) {
+    if (parts.inlineArgument) {
+      return Outcome::Failed(ShownArgument(token), "takes no argument");
+    }
+    return std::nullopt;
+  }
+  const std::optional<std::string_view> given =
+      parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+  if (!given) {
+    return Outcome::Failed(std::string(name), "missing argument " + std::string(expected));
+  }
+  argument = *given;
+  return std::nullopt;
+}
+
+// A PWM option: what the PWM is asked for, read now and answered once the actions are done.
+std::optional<Outcome> ReadPwmOption(const PwmOptionSpec& option, std::string_view token,
+                                     const Token& parts, CommandLine& line, PwmOptions& pwm) {
+  std::string_view argument;
+  if (std::optional<Outcome> refused =
+          TakeArgument(option.name, option.argument, token, parts, line, argument)) {
+    return refused;
+  }
+  if (std::string why = option.read(argument, pwm); !why.empty()) {
+    std::string what(option.name);
+    if (!option.argument.empty()) {
+      what += " " + ShownArgument(argument);
+    }
+    return Outcome::Failed(std::move(what), std::move(why));
+  }
+  return std::nullopt;
+}
+
 // An action: takes its argument and performs it at once, so that an entry that is not in a
 // list is judged by the list of that moment.
 std::optional<Outcome> PerformAction(const ActionOption& action, std::string_view token,
@@ -411,18 +456,9 @@ std::optional<Outcome> PerformAction(const ActionOption& action, std::string_vie
                                      std::optional<Session>& session,
                                      std::vector<std::string>& warnings) {
   std::string_view argument;
-  if (action.argument.empty()) {
-    if (parts.inlineArgument) {
-      return Outcome::Failed(ShownArgument(token), "takes no argument");
-    }
-  } else {
-    const std::optional<std::string_view> given =
-        parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
-    if (!given) {
-      return Outcome::Failed(std::string(action.name),
-                             "missing argument " + std::string(action.argument));
-    }
-    argument = *given;
+  if (std::optional<Outcome> refused =
+          TakeArgument(action.name, action.argument, token, parts, line, argument)) {
+    return refused;
   }
   std::string why = action.perform(Started(session), argument);
   std::string what(action.name);
@@ -457,6 +493,8 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
       ended = ReadOutputOption(*option, token, parts, line, output);
     } else if (const ActionOption* action = FindActionOption(parts.name)) {
       ended = PerformAction(*action, token, parts, line, session, warnings);
+    } else if (const PwmOptionSpec* pwm = FindPwmOption(parts.name)) {
+      ended = ReadPwmOption(*pwm, token, parts, line, output.pwm);
     } else {
       ended = Outcome::Failed(ShownArgument(parts.name), "unknown option (see --help)");
     }
@@ -466,6 +504,16 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
   }
   if (output.csv && !output.candidates) {
     return Outcome::Failed("--csv", "only with --candidates");
+  }
+  if (output.pwm.program || output.pwm.listing) {
+    const std::string what = output.pwm.program ? "--pwm-program" : "--pwm-listing";
+    if (!output.pwm.asked) {
+      return Outcome::Failed(what, "needs --pwm-frequency");
+    }
+    if (output.form != OutputForm::Report || output.candidates || output.csv ||
+        (output.pwm.program && output.pwm.listing)) {
+      return Outcome::Failed(what, "prints alone: not with another output option");
+    }
   }
   Started(session);
   if (output.savePath) {
@@ -505,13 +553,31 @@ class Channel {
 
 // What is printed on standard output once every action has been performed.
 std::string Printed(const Session& session, const Output& output) {
+  if (output.pwm.asked && (output.pwm.program || output.pwm.listing)) {
+    const ui::PwmAnswer answer = AnswerPwm(session, output.pwm);
+    if (output.pwm.program) {
+      return output::BuildPwmProgram(answer.OutputInputs(), *output.pwm.program);
+    }
+    std::string listing =
+        output::BuildPwmListing(answer.OutputInputs(), session.Form().Values().LanguageTokens);
+    return listing;
+  }
   switch (output.form) {
     case OutputForm::Report:
       if (output.csv) {
         return session.Form().CandidatesCsv();
       }
-      return output.candidates ? BuildCandidatesText(session) : BuildReport(session);
+      if (output.candidates) {
+        return BuildCandidatesText(session);
+      }
+      return output.pwm.asked ? BuildReport(session) + BuildPwmText(AnswerPwm(session, output.pwm))
+                              : BuildReport(session);
     case OutputForm::Json:
+      if (output.pwm.asked) {
+        Json document = StateJson(session, output.candidates);
+        document["pwm"] = PwmJson(AnswerPwm(session, output.pwm));
+        return WriteJson(document);
+      }
       return BuildJson(session, output.candidates);
     case OutputForm::Chip:
       return BuildChipText(session);

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "devices/CcpModules.h"
 #include "devices/Devices.h"
 
 namespace tw::devices {
@@ -177,6 +178,34 @@ TEST_P(EveryDevice, ProgramConfigurationNamesTheOscillatorAndTheWatchdog) {
         return o.word == s.word && o.name == s.option;
       })) << s.option;
     }
+  }
+}
+
+// The CCP modules: one for every CCPxCON the include file defines, each with its duty and mode
+// bits under CCPxCON, and a pin whose port, TRIS register and TRIS bit the file names.
+TEST_P(EveryDevice, CcpModulesAreTheIncludeFilesWithTheirPins) {
+  const Device& device = AllDevices()[GetParam()];
+  const std::vector<CcpModule> modules = CcpModules(device);
+  for (int n = 1; n <= 9; ++n) {
+    const bool defined = device.address("CCP" + std::to_string(n) + "CON").has_value();
+    const bool listed = std::any_of(modules.begin(), modules.end(),
+                                    [&](const CcpModule& m) { return m.number == n; });
+    EXPECT_EQ(defined, listed) << device.name << " CCP" << n;
+  }
+  for (const CcpModule& m : modules) {
+    SCOPED_TRACE(std::string(device.name) + " " + m.name);
+    EXPECT_TRUE(device.address(m.dutyHigh));
+    for (const std::string& bit : m.dutyLow) {
+      EXPECT_TRUE(device.hasBit(m.control, bit)) << bit;
+    }
+    for (const std::string& bit : m.mode) {
+      EXPECT_TRUE(device.hasBit(m.control, bit)) << bit;
+    }
+    EXPECT_EQ(device.bitPosition(m.control, m.dutyLow[0]), 5);
+    EXPECT_EQ(device.bitPosition(m.control, m.mode[0]), 3);
+    EXPECT_TRUE(device.address(std::string("PORT") + m.port));
+    EXPECT_EQ(device.bitPosition(m.Tris(), m.Tris() + std::to_string(m.bit)), m.bit);
+    ASSERT_NE(device.timer(m.timer), nullptr);
   }
 }
 
