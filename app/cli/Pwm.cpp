@@ -11,9 +11,8 @@ namespace tw::cli {
 namespace {
 
 std::optional<double> ReadNumber(std::string_view text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  const std::optional<double> value = text.empty() ? std::nullopt : core::ParseNumber(text);
+  if (!value || !std::isfinite(*value)) {
     return std::nullopt;
   }
   return value;
