@@ -76,12 +76,14 @@ function drawControl(element, c, controls) {
     }
     element.classList.toggle('bold', c.bold === true);
   }
-  // Accessible names from the captions they belong to, as the window program gives them.
-  if (element.dataset.name) {
-    const [before, source, after] = element.dataset.name.split('|');
-    const caption = source && controls[source] ? plain(controls[source].caption) : '';
-    element.setAttribute('aria-label', before + caption + after);
-  }
+}
+
+// Accessible names from the captions they belong to, as the window program gives them.
+function nameControl(element, controls) {
+  const [before, source, after] = element.dataset.name.split('|');
+  const caption = source && controls[source] ? plain(controls[source].caption) : '';
+  const name = before + caption + after;
+  if (element.getAttribute('aria-label') !== name) element.setAttribute('aria-label', name);
 }
 
 function drawTabs(list, c) {
@@ -104,23 +106,48 @@ function drawTabs(list, c) {
   });
 }
 
+// Each control is drawn again only when its properties in the state changed since the last
+// drawing; the names follow the captions of whatever they are named after.
+const drawn = new Map();
+let elements = null;
 function draw() {
-  const state = JSON.parse(call('tw_output', 'json', ''));
+  const text = call('tw_output', 'json', '');
+  const state = JSON.parse(text);
   page.state = state;
   const controls = state.controls;
-  for (const element of document.querySelectorAll('[data-control]')) {
+  elements ??= [...document.querySelectorAll('[data-control]')];
+  for (const element of elements) {
     const c = controls[element.dataset.control];
-    if (c) drawControl(element, c, controls);
+    if (!c) continue;
+    const properties = JSON.stringify(c);
+    if (drawn.get(element) !== properties) {
+      drawn.set(element, properties);
+      drawControl(element, c, controls);
+    }
+    if (element.dataset.name) nameControl(element, controls);
   }
   // The box shows line ends as line ends; copying and saving take the engine's text as it is.
-  const text = call('tw_output', 'listing', '');
-  if (page.listing !== text) {
-    page.listing = text;
-    document.getElementById('listing').value = text;
+  const listing = call('tw_output', 'listing', '');
+  if (page.listing !== listing) {
+    page.listing = listing;
+    document.getElementById('listing').value = listing;
   }
-  const link = call('tw_output', 'link', '');
-  history.replaceState(null, '', `#${link.slice(link.indexOf('#') + 1)}`);
+  followInAddress();
   showNewMessages(state.messages);
+}
+
+// The address follows the configuration: once the actions of a moment are over, since a change of
+// the address costs more than an action.
+let addressPending = false;
+function followInAddress() {
+  if (addressPending) return;
+  addressPending = true;
+  setTimeout(() => {
+    addressPending = false;
+    const link = call('tw_output', 'link', '');
+    const fragment = link.slice(link.indexOf('#'));
+    if (location.hash !== fragment) history.replaceState(null, '', fragment);
+  }, 50);
 }
 
 // ---- messages ----
@@ -330,6 +357,14 @@ function openProgram() {
   const dialog = document.getElementById('programDialog');
   if (!dialog.open) dialog.showModal();
 }
+
+// The same actions by control name, as the handlers above perform them (for the benchmark and
+// the browser's console).
+page.click = (name) => act(() => call('tw_click', name));
+page.type = (name, text) => act(() => call('tw_edit', name, text));
+page.choose = (name, index) => act(() => call('tw_choose', name, index));
+page.move = (name, value) => act(() => call('tw_move', name, value));
+page.call = call;
 
 // ---- start ----
 

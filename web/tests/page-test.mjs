@@ -97,7 +97,8 @@ try {
   check('device and timer opened from the link',
     await js(`[${control('cbDevice')}.value, ${control('opTmr(2)')}.checked, ${control('txtRegVal')}.value]`),
     ['PIC18F26K22', true, '99']);
-  check('the address keeps the link', await js('location.hash'), link.slice(link.indexOf('#')));
+  check('the address keeps the link', await js(`new Promise((resolve) => setTimeout(() => resolve(location.hash), 100))`),
+    link.slice(link.indexOf('#')));
 
   // A click on a timer's caption selects it, as the driver's --timer does.
   await click(`${control('opTmr(1)')}.parentElement`);
