@@ -90,9 +90,7 @@ double RelativeError(const CandidateInputs& in, double cyclesPerInterrupt) {
 
 // The chip's error against the wanted value, signed as RelativeError's.
 double ChipError(const CandidateInputs& in, double periodNs) {
-  const double relative =
-      in.kind == WantedKind::Period ? periodNs / in.wanted - 1.0 : 1e9 / periodNs / in.wanted - 1.0;
-  return std::fabs(relative) <= kExactTolerance ? 0.0 : relative;
+  return WantedError(in.kind, in.wanted, periodNs);
 }
 
 // NaN (a negative ISR overhead can make the count 0) sorts behind every number.
@@ -268,8 +266,23 @@ void MarkSearchPick(const CandidateInputs& in, CandidateTable& table) {
     if (row.prescalerIndex == prescaler && row.postscalerIndex == postscaler) {
       row.searchPick = true;
       table.searchRow = static_cast<int>(i);
-      return;
+      break;
     }
+  }
+  // Where its own value misses, SEARCH sets the value that the window's formula, with the ISR
+  // cycles and the adjustments, makes exact at the same scalers.
+  if (table.searchRow < 0 || table.searchClamped) {
+    return;
+  }
+  CandidateInputs window = in;
+  window.rankByChip = false;
+  const Candidate exact = MakeRow(window, prescaler, postscaler);
+  const core::CalculationResult searched =
+      Evaluate(in, exact.prescalerRatio, exact.postscalerRatio, table.searchRegisterValue);
+  const double cyclesPerCount =
+      (in.foscDiv4 ? 4.0 : 1.0) * exact.prescalerRatio * exact.postscalerRatio;
+  if (exact.exact && RelativeError(in, searched.TotalCount * cyclesPerCount) != 0.0) {
+    table.searchRegisterValue = exact.registerValue;
   }
 }
 
@@ -313,6 +326,16 @@ CandidateTable ListCandidates(const CandidateInputs& in) {
   }
   MarkSearchPick(in, table);
   return table;
+}
+
+Candidate CandidateAt(const CandidateInputs& in, int prescalerIndex, int postscalerIndex) {
+  return MakeRow(in, prescalerIndex, postscalerIndex);
+}
+
+double WantedError(WantedKind kind, double wanted, double periodNs) {
+  const double relative =
+      kind == WantedKind::Period ? periodNs / wanted - 1.0 : 1e9 / periodNs / wanted - 1.0;
+  return std::fabs(relative) <= kExactTolerance ? 0.0 : relative;
 }
 
 std::string ScalerText(int ratio) {

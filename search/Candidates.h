@@ -41,6 +41,8 @@ struct CandidateInputs {
   // Each row's register value is the one nearest to the wanted value on the chip, rather than
   // by the window's formulas; the rows are then sorted by the chip's error.
   bool rankByChip = false;
+
+  bool operator==(const CandidateInputs&) const = default;
 };
 
 struct Candidate {
@@ -91,6 +93,13 @@ struct CandidateTable {
 // (the reference device running the program of the listing) comes nearest to the wanted one,
 // within the same range, and the rows are sorted by the chip's error.
 CandidateTable ListCandidates(const CandidateInputs& in);
+
+// The row of one scaler pair (list indices), as ListCandidates makes it.
+Candidate CandidateAt(const CandidateInputs& in, int prescalerIndex, int postscalerIndex);
+
+// How far a period (ns) lies from the wanted value, relative and signed as a row's error: a
+// period longer, or a frequency higher, than wanted is positive; rounding is 0.
+double WantedError(WantedKind kind, double wanted, double periodNs);
 
 // "1:N", the text of a scaler list entry.
 std::string ScalerText(int ratio);

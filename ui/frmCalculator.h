@@ -311,6 +311,9 @@ class frmCalculator {
   void cmdSearch_Click();
   void SearchByPeriod();
   void SearchByFrequency();
+  // Sets the register value that the window's formula makes exact at the scalers in force, where
+  // it differs from the one shown; true when it did.
+  bool SetExactRegisterValue(search::WantedKind kind);
   void ComputeLowerLimits();
   void ComputeUpperLimits();
   void txtSearchInt_Change();

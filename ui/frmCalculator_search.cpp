@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "core/NumberFormat.h"
@@ -112,6 +113,9 @@ void frmCalculator::SearchByPeriod() {
   // A value that had to be brought into the slider's range is never what was asked for, even
   // if the shown period happens to round to it.
   if (found.clamped || in.wantedNs != shown) {
+    if (!found.clamped && SetExactRegisterValue(search::WantedKind::Period)) {
+      return;
+    }
     const search::SearchMessage inexact = search::NoExactMatchMessage();
     Message(inexact.text, ToMessageIcon(inexact.icon));
     OfferCloserCandidate();
@@ -144,10 +148,31 @@ void frmCalculator::SearchByFrequency() {
 
   const double shown = core::ReadDisplayedNumber(lblHz.Caption()) * values_.FrequencyDivisor;
   if (found.clamped || in.wantedHz != shown) {
+    if (!found.clamped && SetExactRegisterValue(search::WantedKind::Frequency)) {
+      return;
+    }
     const search::SearchMessage inexact = search::NoExactMatchMessage();
     Message(inexact.text, ToMessageIcon(inexact.icon));
     OfferCloserCandidate();
   }
+}
+
+bool frmCalculator::SetExactRegisterValue(search::WantedKind kind) {
+  // The search's register value leaves the ISR cycles and the adjustments out, so beside them
+  // it can miss where the window's own formula has an exact value at the scalers it chose.
+  std::optional<search::CandidateInputs> in = CurrentCandidateInputs();
+  if (!in || in->kind != kind) {
+    return false;
+  }
+  in->rankByChip = false;
+  const search::Candidate exact = search::CandidateAt(
+      *in, cbPre.ListIndex(), CountsToMatch() ? std::max(cbPost.ListIndex(), 0) : 0);
+  if (!exact.exact || exact.registerValue == sl1.Value()) {
+    return false;
+  }
+  sl1.SetValue(static_cast<int>(exact.registerValue));
+  Recalculate();
+  return true;
 }
 
 void frmCalculator::txtSearchInt_Change() {

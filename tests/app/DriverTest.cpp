@@ -433,6 +433,27 @@ TEST(DriverSearch, AppliesTheResultAndRecordsItsMessages) {
   EXPECT_NE(report.out.find("Messages\n  [critical] Tickwright: "), std::string::npos);
 }
 
+TEST(DriverSearch, SetsTheValueTheWindowsFormulaMakesExactBesideTheAdjustmentsAndIsrCycles) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string value;
+  } rows[] = {
+      // The window counts PR2 + 1 with "PR2 Adjust": 249 makes 1 ms where the search's 250 misses.
+      {{"--preset", "10", "--fosc4", "on", "--timer", "2", "--pr2-adjust", "on", "--search-period",
+        "1ms"},
+       "249"},
+      // Timer1 counts Fosc here (its own Fosc/4 state is cleared): 40000 counts less 100.
+      {{"--fosc4", "on", "--timer", "1", "--isr-overhead", "100", "--search-period", "10ms"},
+       "25636"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.value);
+    const Json found = RunJson(row.arguments);
+    EXPECT_EQ(Property(found, "sl1", "value"), row.value);
+    EXPECT_TRUE(found["messages"].empty()) << found["messages"].dump();
+  }
+}
+
 TEST(DriverListing, PrintsTheBoxByteForByte) {
   Json document = RunJson({"--lang", "microPascal"});
   const CliRun visible = RunCli({"--lang", "microPascal", "--listing"});

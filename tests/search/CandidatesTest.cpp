@@ -157,7 +157,8 @@ TEST(Candidates, FrequencyRowsTakeTheValueNearestInFrequency) {
 
 TEST(Candidates, IsrCyclesComeOffTheRegisterValue) {
   // Ten overhead cycles counted into every interrupt: PR2 240 plus 10 gives the 250 counts of
-  // 1 ms. The search leaves the ISR cycles out and would set 250.
+  // 1 ms. The search's own value leaves the ISR cycles out (250); since the window's formula
+  // has an exact value at the same scalers, SEARCH sets that one.
   CandidateInputs in = PeriodAt({20e6, true, kTimer2}, 1e6);
   in.isrOverhead = 6;
   in.isrTimeout = 4;
@@ -169,7 +170,7 @@ TEST(Candidates, IsrCyclesComeOffTheRegisterValue) {
   EXPECT_TRUE(best.exact);
   EXPECT_DOUBLE_EQ(best.totalCount, 250.0);
   EXPECT_EQ(table.searchRow, 0);
-  EXPECT_EQ(table.searchRegisterValue, 250);
+  EXPECT_EQ(table.searchRegisterValue, 240);
 }
 
 struct AdjustCase {

@@ -61,12 +61,12 @@ TEST_F(CalculatorTest, CandidatesTakeEveryInputOfTheWindow) {
   form.txtTimeout.UserEdit("3");
   form.chkUseScaler.UserClick();
   form.btnSearchHertz.UserClick();
-  form.txtSearchFreq.UserEdit("0.05");
+  form.txtSearchFreq.UserEdit("0.03");
 
   const std::optional<search::CandidateInputs> in = form.CurrentCandidateInputs();
   ASSERT_TRUE(in.has_value());
   EXPECT_EQ(in->kind, search::WantedKind::Frequency);
-  EXPECT_DOUBLE_EQ(in->wanted, 50.0);  // 0.05 kHz
+  EXPECT_DOUBLE_EQ(in->wanted, 30.0);  // 0.03 kHz
   EXPECT_EQ(in->oscillatorHz, 4e6);
   EXPECT_TRUE(in->foscDiv4);
   EXPECT_EQ(in->prescalerListSize, 9);
@@ -78,14 +78,15 @@ TEST_F(CalculatorTest, CandidatesTakeEveryInputOfTheWindow) {
   EXPECT_FALSE(in->pr2Adjust);
   EXPECT_EQ(in->selectedPrescaler, 3);
   EXPECT_TRUE(in->useScaler);
-  EXPECT_EQ(form.CandidatesHeading(), "Candidates for 0.05 kHz");
+  EXPECT_EQ(form.CandidatesHeading(), "Candidates for 0.03 kHz");
 
-  // The ISR cycles and the adjustment enter each row's value, not the search's: its row says
-  // what SEARCH would set instead.
+  // The ISR cycles and the adjustment enter each row's value, not the search's: where the row is
+  // not exact either (4166.7 counts), its row says what SEARCH would set instead.
   const search::CandidateTable table = TableOf(form);
   ASSERT_GE(table.searchRow, 0);
   const search::Candidate& pick = table.rows[static_cast<std::size_t>(table.searchRow)];
   EXPECT_EQ(pick.prescalerRatio, 8);
+  EXPECT_FALSE(pick.exact);
   EXPECT_NE(pick.registerValue, table.searchRegisterValue);
   EXPECT_EQ(form.ShowCandidate(table, static_cast<std::size_t>(table.searchRow)).note,
             "SEARCH sets " + std::to_string(table.searchRegisterValue));

@@ -110,6 +110,14 @@ const Action kSixteenBit = [](frmCalculator& form) {
   form.opMode[1].UserClick();
 };
 const Action kUseScaler = [](frmCalculator& form) { form.chkUseScaler.UserClick(); };
+const Action kPr2Adjust = [](frmCalculator& form) { form.chkPR2.UserClick(); };
+const Action kTmr0Adjust = [](frmCalculator& form) { form.chkTMR0.UserClick(); };
+Action IsrOverhead(std::string cycles) {
+  return [=](frmCalculator& form) {
+    form.txtOverhead.UserFocus();
+    form.txtOverhead.UserEdit(cycles);
+  };
+}
 Action Scalers(int prescaler, int postscaler, bool useScaler = false) {
   return [=](frmCalculator& form) {
     form.cbPre.UserSelect(prescaler);
@@ -209,7 +217,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "1:1",
                     "1:1",
                     255,
-                    false}),
+                    false},
+        // The search's own value leaves the adjustments and the ISR cycles out; where the
+        // window's formula with them has an exact value at the same scalers, that one is set.
+        AppliedCase{"Timer2_20MHz_1ms_Pr2AdjustCountsOneMore", k20MHz, 2, kPr2Adjust, Box::Period,
+                    "1000000", "1:4", "1:5", 249, true},
+        AppliedCase{"Timer0_4MHz_1ms_Tmr0AdjustTakesTwoOff", k4MHz, 0, kTmr0Adjust, Box::Period,
+                    "1000000", "1:4", "", 8, true},
+        AppliedCase{"Timer1_4MHz_10ms_IsrOverheadComesOff", k4MHz, 1, IsrOverhead("100"),
+                    Box::Period, "10000000", "1:1", "", 55636, true},
+        AppliedCase{"Frequency_Timer2_5kHz_Pr2Adjust", k20MHz, 2,
+                    [](frmCalculator& form) {
+                      Scalers(1, 4)(form);
+                      kPr2Adjust(form);
+                    },
+                    Box::Frequency, "5000", "1:4", "1:5", 49, true},
+        // No value is exact with them either: the search's own value stays.
+        AppliedCase{"Timer0_4MHz_Inexact_Tmr0Adjust", k4MHz, 0, kTmr0Adjust, Box::Period, "1001",
+                    "1:1", "", 255, false},
+        AppliedCase{"Timer2_20MHz_JustBelowMax_Pr2Adjust", k20MHz, 2, kPr2Adjust, Box::Period,
+                    "13107199", "1:16", "1:16", 255, false}),
     [](const ::testing::TestParamInfo<AppliedCase>& info) { return info.param.name; });
 
 TEST_F(CalculatorTest, ClampedSearchReportsInexactEvenWhenThePeriodHappensToMatch) {
