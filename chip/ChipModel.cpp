@@ -73,6 +73,19 @@ void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, 
       "the preload does not fit the " + Whole(plan.range == 256 ? 8 : 16) + "-bit register");
 }
 
+// The routine, from its first instruction to its return, outlasts the period of `period`
+// instruction cycles.
+void AddRoutineOutlasts(ChipResult& r, const ProgramPlan& plan, long long period) {
+  std::optional<Remedy> remedy;
+  if (plan.userCycles > 0) {
+    remedy = Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"};
+  }
+  Add(r, "isr-longer-than-period",
+      "the interrupt routine takes " + Whole(plan.routineCycles) +
+          " cycles, longer than the period of " + Whole(period) + ": interrupts are lost",
+      remedy);
+}
+
 }  // namespace
 
 std::string_view ClockName(Clock clock) {
@@ -116,7 +129,9 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     if (plan.externalClock || plan.systemClock) {
       // No instruction cycles to count: the figure is for a clock of the entered frequency.
       const double counts = static_cast<double>(plan.range - plan.preload) * plan.prescaler;
-      if (oscillatorOk) {
+      // A routine longer than the period loses overflows: no steady period, and so never one
+      // shorter than the routine, let alone than an instruction cycle.
+      if (oscillatorOk && !plan.routineOutlasts) {
         r.periodNs = PeriodOf(counts * 1e9 / in.OscillatorHz);
       }
     } else if (plan.cycles) {
@@ -190,17 +205,11 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
                    "lengthen the period",
           Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"});
     }
-    if (plan.runs && !plan.externalClock && !plan.systemClock) {
+    if (plan.routineOutlasts) {
+      AddRoutineOutlasts(r, plan, std::llround(plan.clockPeriodCycles));
+    } else if (plan.runs && !plan.externalClock && !plan.systemClock) {
       if (!plan.cycles) {
-        const long long busy = plan.routineCycles;
-        std::optional<Remedy> remedy;
-        if (plan.userCycles > 0) {
-          remedy = Remedy{RemedyControl::IsrCycles, 0, "Clear the ISR cycles"};
-        }
-        Add(r, "isr-longer-than-period",
-            "the interrupt routine takes " + Whole(busy) + " cycles, longer than the period of " +
-                Whole(plan.countCycles) + ": interrupts are lost",
-            remedy);
+        AddRoutineOutlasts(r, plan, plan.countCycles);
       } else if (*plan.cycles != plan.countCycles) {
         const long long off = *plan.cycles - plan.countCycles;
         Add(r, "reload-latency",

@@ -128,7 +128,13 @@ ProgramPlan PlanProgram(const core::CalculatorInputs& in) {
       plan.reloadValue = std::min(plan.preload + late, plan.range - 1);
     }
   }
-  if (plan.externalClock || plan.systemClock || !plan.runs) {
+  if (plan.externalClock || plan.systemClock) {
+    plan.clockPeriodCycles =
+        static_cast<double>(plan.restartCycles) + static_cast<double>(plan.countCycles) / 4.0;
+    plan.routineOutlasts = static_cast<double>(plan.routineCycles) > plan.clockPeriodCycles;
+    return plan;
+  }
+  if (!plan.runs) {
     return plan;
   }
 

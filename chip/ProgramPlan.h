@@ -59,6 +59,12 @@ struct ProgramPlan {
   // Selecting the bank of a counter outside the PIC18 access bank (the K22's Timer5) before
   // the reload: 1 cycle, or 0.
   long long bankCycles = 0;
+  // An external clock or the system clock (four counts per instruction cycle, the external one
+  // assumed at the entered frequency): the cycles from one overflow to the next, the reload's
+  // latency and the counts after the write, which the chip line does not claim to the cycle;
+  // and whether the routine takes longer than that, so that overflows are lost.
+  double clockPeriodCycles = 0;
+  bool routineOutlasts = false;
   // The steady-state cycles between two interrupts; none when the timer does not run on the
   // instruction clock, or when the routine outlasts the period.
   std::optional<long long> cycles;

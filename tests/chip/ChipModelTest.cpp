@@ -217,6 +217,46 @@ TEST(ChipModel, ExternalClockAssumesTheEnteredFrequency) {
   EXPECT_NE(r.text.find("TMR1CS = 1"), std::string::npos);
 }
 
+// The external clock and the system clock count four times per instruction cycle: a routine
+// longer than their period loses overflows there as at Fosc/4, so the line shows no period,
+// and in particular none shorter than an instruction cycle.
+TEST(ChipModel, FastClocksCheckTheRoutineAgainstThePeriod) {
+  struct Row {
+    const char* name;
+    std::string_view device;
+    double prescaler;
+    long preload;
+    double overhead;
+    bool period;  // a period is shown
+  };
+  const Row rows[] = {
+      {"system clock, 100 cycles against a routine of 300", "PIC16F1825", 8, 65486, 300, false},
+      {"system clock, half a cycle", "PIC16F1823", 1, 65534, 0, false},
+      {"system clock, 125 cycles", "PIC16F1823", 1, 65036, 0, true},
+      {"external clock, half a cycle", "PIC16F877A", 1, 65534, 0, false},
+      {"external clock, 250 cycles", "PIC16F877A", 2, 65036, 0, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    core::CalculatorInputs in = Defaults();
+    in.device = devices::FindDevice(row.device);
+    ASSERT_NE(in.device, nullptr);
+    in.CurrentTimer = 1;
+    in.CounterMode = 1;
+    in.FoscDiv4 = false;
+    in.PrescalerRatio = row.prescaler;
+    in.Preload = row.preload;
+    in.IsrOverhead = row.overhead;
+    const ChipResult r = ModelChip(in);
+    EXPECT_FALSE(r.cycles);
+    EXPECT_EQ(r.periodNs.has_value(), row.period);
+    EXPECT_EQ(HasCause(r, "isr-longer-than-period"), !row.period) << r.text;
+    if (r.periodNs) {
+      EXPECT_GE(*r.periodNs, 1000.0);  // one instruction cycle at 4 MHz
+    }
+  }
+}
+
 // Timer4 to Timer6 follow the rules of their kind on a device that has them, named as
 // themselves; anywhere else they are a timer the chip lacks.
 TEST(ChipModel, Timer4To6FollowTheirKindOnTheirDevice) {

@@ -255,6 +255,14 @@ std::vector<ProgramCase> Cases() {
       {"pic18 timer3 ISR overhead 5000",
        {"--timer", "3", "--fosc4", "on", "--preload", "50000", "--isr-overhead", "5000"}},
       {"pic18 timer3 external clock", {"--timer", "3", "--preload", "1000"}},
+      // A system clock (a two-bit clock select at 01) faster than the routine: a period of 100
+      // cycles against a routine of over 300, and a preload two counts (half a cycle) short of
+      // the overflow, which the routine's write always comes too late for.
+      {"PIC16F1825 timer1 system clock, routine longer than the period",
+       {"--device", "PIC16F1825", "--timer", "1", "--prescaler", "1:8", "--preload", "65486",
+        "--isr-overhead", "300"}},
+      {"PIC16F1823 timer1 system clock, preload 65534",
+       {"--device", "PIC16F1823", "--timer", "1", "--preload", "65534"}},
       // PIC18F4520 Timer2
       {"pic18 timer2 PR2 200 1:16 1:3",
        {"--series", "18", "--timer", "2", "--prescaler", "1:16", "--postscaler", "1:3", "--preload",
@@ -447,6 +455,20 @@ void CheckOnChip(const std::vector<ProgramCase>& cases) {
       }
       line << "gpsim's PIC16F1825 never clears TMR6IF: the routine runs back to back (a "
               "departure of gpsim)";
+    } else if (plan.routineOutlasts) {
+      // An external or system clock whose period the routine outlasts: overflows are lost, so
+      // the model claims no period, and the interrupts come no faster than the routine runs
+      // (or a whole count later, where the lost overflow's flag was cleared).
+      EXPECT_FALSE(model.periodNs);
+      EXPECT_TRUE(std::any_of(model.causes.begin(), model.causes.end(), [](const auto& cause) {
+        return cause.code == "isr-longer-than-period";
+      }));
+      ASSERT_GE(o.run.entries.size(), 3u) << o.run.program;
+      for (std::size_t k = 2; k < o.run.entries.size(); ++k) {
+        EXPECT_GE(o.run.entries[k] - o.run.entries[k - 1], plan.routineCycles) << "period " << k;
+      }
+      line << "periods of " << (o.run.entries[2] - o.run.entries[1]) << " cycles, the routine "
+           << plan.routineCycles << ": lost, as the model says";
     } else if (model.clock == chip::Clock::External) {
       // No cycle count: the timer counts the T1OSO/T1CKI clock. gpsim runs a 32,768 Hz
       // crystal there whenever T1OSCEN is set, on both series, against an instruction clock of
