@@ -52,6 +52,7 @@ TEST(DriverDevices, TheSeriesButtonsAndTheDeviceBoxAgree) {
   } rows[] = {{{"--series", "18"}, "Any PIC18"},
               {{"--series", "18", "--series", "16"}, "Any PIC16"},
               {{"--timer", "3"}, "Any PIC18"},
+              {{"--device", "any16", "--timer", "3"}, "Any PIC18"},
               {{"--device", "PIC18F2620", "--series", "18"}, "PIC18F2620"},
               {{"--device", "PIC18F2620", "--series", "16"}, "Any PIC16"}};
   for (const auto& row : rows) {
