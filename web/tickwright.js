@@ -153,8 +153,10 @@ function followInAddress() {
 // ---- messages ----
 
 const messageQueue = [];
+// The questions were asked as they came (their places among the messages); the rest are shown.
+const asked = new Set();
 function showNewMessages(messages) {
-  messageQueue.push(...messages.slice(page.messagesShown));
+  messageQueue.push(...messages.slice(page.messagesShown).filter((m, i) => !asked.has(page.messagesShown + i)));
   page.messagesShown = messages.length;
   showNextMessage();
 }
@@ -180,7 +182,60 @@ function act(action) {
   draw();
   page.timings.push(performance.now() - start);
   document.getElementById('status').textContent = why || '';
+  openDialog(call('tw_take_dialog'));
   return why;
+}
+
+// The dialog the window opened with the action.
+function openDialog(name) {
+  if (!name) return;
+  const [dialog, argument] = name.split(' ');
+  const opener = {
+    candidates: openCandidates, program: openProgram, about: openAbout,
+    'oscillator-modes': openModes, 'source-code': openExamples, help: () => show('helpDialog'),
+  }[dialog];
+  if (opener) opener(argument);
+}
+function show(id) {
+  const dialog = document.getElementById(id);
+  if (!dialog.open) dialog.showModal();
+}
+
+function openAbout() {
+  const about = JSON.parse(call('tw_output', 'about', ''));
+  const byId = (id) => document.getElementById(id);
+  byId('aboutTitle').textContent = `About ${about.title}`;
+  byId('aboutVersion').textContent = `Version ${about.version}`;
+  byId('aboutCopyright').textContent = about.copyright;
+  byId('aboutHomepage').textContent = about.homepage;
+  byId('aboutHomepage').href = about.homepage;
+  byId('aboutMail').textContent = about.mail;
+  byId('aboutMail').href = `mailto:${about.mail}`;
+  show('aboutDialog');
+}
+
+function openModes() {
+  const modes = JSON.parse(call('tw_output', 'oscillator-modes', ''));
+  for (const group of document.querySelectorAll('#modesDialog [role=radiogroup]')) {
+    if (group.children.length > 0) continue;
+    modes.forEach((mode, i) => {
+      if (String(mode.frame) !== group.dataset.frame) return;
+      const label = document.createElement('label');
+      const radio = document.createElement('input');
+      radio.type = 'radio';
+      radio.name = 'oscillatorMode';
+      radio.onchange = () => { document.getElementById('modeDescription').textContent = modes[i].description; };
+      label.append(radio, ` ${mode.caption}`);
+      group.append(label);
+    });
+  }
+  show('modesDialog');
+}
+
+function openExamples() {
+  document.getElementById('example16').value = call('tw_output', 'example', '16');
+  document.getElementById('example18').value = call('tw_output', 'example', '18');
+  show('exampleDialog');
 }
 
 function onClick(event) {
@@ -193,13 +248,15 @@ function onClick(event) {
   const element = event.target.closest('[data-control]');
   if (!element || element.disabled) return;
   const name = element.dataset.control;
-  if (element.tagName === 'BUTTON' && name === 'txtHyperlink') return;
+  if (name === 'txtHyperlink') {
+    // The window's link to its homepage, which the engine names.
+    window.open(JSON.parse(call('tw_output', 'about', '')).homepage, '_blank', 'noopener');
+    return;
+  }
   const clickable = element.tagName === 'BUTTON' ||
     (element.tagName === 'INPUT' && (element.type === 'radio' || element.type === 'checkbox'));
   if (!clickable) return;
   act(() => call('tw_click', name));
-  if (name === 'cmdCandidates') openCandidates();
-  if (name === 'cmdProgram') openProgram();
 }
 
 function onInput(event) {
@@ -286,9 +343,8 @@ function pageLink() {
 
 const sorting = { column: -1, descending: false };
 function openCandidates() {
-  const dialog = document.getElementById('candidatesDialog');
   drawCandidates();
-  if (!dialog.open) dialog.showModal();
+  show('candidatesDialog');
 }
 function drawCandidates() {
   const table = JSON.parse(call('tw_output', 'candidates-table', ''));
@@ -354,8 +410,7 @@ function programLanguage() {
 function openProgram() {
   page.program = call('tw_output', 'program', programLanguage());
   document.getElementById('program').value = page.program;
-  const dialog = document.getElementById('programDialog');
-  if (!dialog.open) dialog.showModal();
+  show('programDialog');
 }
 
 // The same actions by control name, as the handlers above perform them (for the benchmark and
@@ -375,6 +430,13 @@ function wire() {
   main.addEventListener('change', onChange);
   main.addEventListener('focusin', onFocus);
   main.addEventListener('keydown', onTabKey);
+  // F1 opens the guide, as "Help" does.
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'F1') {
+      event.preventDefault();
+      act(() => call('tw_click', 'cmdHelp'));
+    }
+  });
   document.getElementById('messageDialog').addEventListener('close', () => showNextMessage());
   const byId = (id) => document.getElementById(id);
   byId('copyListing').onclick = () => copyText(page.listing, 'Listing');
@@ -446,7 +508,10 @@ function openLink() {
 page.ready = (async () => {
   page.engine = await TickwrightEngine({
     // A question of the window (OK or Cancel) is asked at once, as the window asks it.
-    ask: (text) => window.confirm(text.trim()),
+    ask: (text, title, message) => {
+      asked.add(message);
+      return window.confirm(text.trim());
+    },
   });
   wire();
   call('tw_start');

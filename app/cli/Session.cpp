@@ -14,7 +14,8 @@ ui::ProgramValues StartUpValues() {
 
 }  // namespace
 
-Session::Session() : values_(StartUpValues()), form_(values_, messages_, nullptr) {
+Session::Session(ui::DialogHost* dialogs)
+    : values_(StartUpValues()), form_(values_, messages_, dialogs) {
   form_.Form_Load();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/DialogHost.h"
 #include "ui/ProgramValues.h"
 #include "ui/frmCalculator.h"
 #include "ui/toolkit/Services.h"
@@ -15,8 +16,9 @@ namespace tw::cli {
 class Session {
  public:
   // Start-up, window loading, defaults and the first recalculation. There is no screen, so
-  // there is no screen check.
-  Session();
+  // there is no screen check. The driver opens no dialogs; a front end that shows them passes
+  // its host.
+  explicit Session(ui::DialogHost* dialogs = nullptr);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -1,5 +1,6 @@
 #include "app/web/Engine.h"
 
+#include <array>
 #include <cstdlib>
 #include <sstream>
 
@@ -9,7 +10,10 @@
 #include "app/cli/Report.h"
 #include "config/ConfigurationLink.h"
 #include "core/ShownText.h"
+#include "output/ExampleTexts.h"
 #include "output/Program.h"
+#include "tickwright/BuildSettings.h"
+#include "ui/OscillatorModes.h"
 
 namespace tw::web {
 
@@ -19,12 +23,7 @@ using ui::Control;
 using ui::ControlKind;
 
 Control* FindControl(cli::Session& session, std::string_view name) {
-  for (Control* control : session.Form().Controls()) {
-    if (control->Name() == name) {
-      return control;
-    }
-  }
-  return nullptr;
+  return session.Form().FindControl(name);
 }
 
 std::string Unusable(const Control& control, std::string_view verb) {
@@ -81,13 +80,20 @@ std::string CandidatesTable(const cli::Session& session) {
 
 }  // namespace
 
+void PageDialogs::ShowSourceCode(SourceLanguage language) {
+  constexpr std::array<std::string_view, 5> kNames = {"basic", "pascal", "c", "picbasic",
+                                                      "assembler"};
+  opened_ = "source-code " + std::string(kNames[static_cast<std::size_t>(language)]);
+}
+
 Engine::Engine() {
   Start();
 }
 
 void Engine::Start() {
   session_.reset();
-  session_.emplace();
+  session_.emplace(&dialogs_);
+  dialogs_.Take();
 }
 
 std::string Engine::Click(std::string_view name) {
@@ -223,6 +229,25 @@ std::string Engine::Output(std::string_view what, std::string_view argument) con
   }
   if (what == "link") {
     return cli::BuildLink(session);
+  }
+  if (what == "about") {
+    return cli::WriteJsonInline({{"title", build::kProductName},
+                                 {"version", build::kVersion},
+                                 {"copyright", build::kCopyright},
+                                 {"homepage", build::kHomepage},
+                                 {"mail", build::kMail}});
+  }
+  if (what == "oscillator-modes") {
+    cli::Json modes = cli::Json::array();
+    for (const ui::OscillatorMode& mode : ui::OscillatorModes()) {
+      modes.push_back(
+          {{"frame", mode.frame}, {"caption", mode.caption}, {"description", mode.description}});
+    }
+    return cli::WriteJsonInline(modes);
+  }
+  if (what == "example") {
+    return output::ExampleText(argument == "18" ? output::ExampleSeries::Pic18
+                                                : output::ExampleSeries::Pic16);
   }
   return {};
 }

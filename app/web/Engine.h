@@ -7,11 +7,30 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/cli/Session.h"
 
 namespace tw::web {
+
+// The dialogs the window opens, as names the page opens its own for: "about",
+// "oscillator-modes", "source-code" (with the language after a blank: basic, pascal, c,
+// picbasic, assembler), "candidates", "program", "help".
+class PageDialogs : public ui::DialogHost {
+ public:
+  void ShowAbout() override { opened_ = "about"; }
+  void ShowOscModes() override { opened_ = "oscillator-modes"; }
+  void ShowSourceCode(SourceLanguage language) override;
+  void ShowCandidates() override { opened_ = "candidates"; }
+  void ShowProgram() override { opened_ = "program"; }
+  void ShowHelp() override { opened_ = "help"; }
+  // The dialog the last actions opened, "" for none; asking forgets it.
+  std::string Take() { return std::exchange(opened_, {}); }
+
+ private:
+  std::string opened_;
+};
 
 class Engine {
  public:
@@ -45,9 +64,13 @@ class Engine {
   std::string OpenConfiguration(std::string_view text);
   std::string OpenLink(std::string_view link);
 
+  // The dialog the actions since the last question opened (PageDialogs), "" for none.
+  std::string TakeDialog() { return dialogs_.Take(); }
+
   cli::Session& Session() { return *session_; }
 
  private:
+  PageDialogs dialogs_;
   std::optional<cli::Session> session_;
 };
 

@@ -12,11 +12,12 @@
 
 namespace {
 
-// The page asks its user a question the window asks (OK or Cancel); every other message the page
-// shows once the action is over, from the state's "messages".
+// The page asks its user a question the window asks (OK or Cancel), with its place among the
+// state's "messages"; every other message the page shows once the action is over.
 // clang-format off
-EM_JS(int, AskPage, (const char* text, const char* title), {
-  return Module["ask"] ? (Module["ask"](UTF8ToString(text), UTF8ToString(title)) ? 1 : 0) : 1;
+EM_JS(int, AskPage, (const char* text, const char* title, int message), {
+  return Module["ask"] ? (Module["ask"](UTF8ToString(text), UTF8ToString(title), message) ? 1 : 0)
+                       : 1;
 });
 // clang-format on
 
@@ -36,12 +37,15 @@ const char* Return(std::string text) {
 }
 
 void ListenForQuestions() {
-  TheEngine().Session().Messages().ask = [](const tw::ui::RecordingMessageBox::Shown& shown) {
+  tw::ui::RecordingMessageBox& messages = TheEngine().Session().Messages();
+  messages.ask = [&messages](const tw::ui::RecordingMessageBox::Shown& shown) {
     if (shown.buttons == tw::ui::MessageButtons::Ok) {
       return tw::ui::MessageAnswer::Ok;
     }
-    return AskPage(shown.text.c_str(), shown.title.c_str()) != 0 ? tw::ui::MessageAnswer::Ok
-                                                                 : tw::ui::MessageAnswer::Cancel;
+    const int message = static_cast<int>(messages.shown.size()) - 1;
+    return AskPage(shown.text.c_str(), shown.title.c_str(), message) != 0
+               ? tw::ui::MessageAnswer::Ok
+               : tw::ui::MessageAnswer::Cancel;
   };
 }
 
@@ -86,6 +90,10 @@ EMSCRIPTEN_KEEPALIVE const char* tw_output(const char* what, const char* argumen
 
 EMSCRIPTEN_KEEPALIVE const char* tw_open_configuration(const char* text) {
   return Return(TheEngine().OpenConfiguration(text));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tw_take_dialog() {
+  return Return(TheEngine().TakeDialog());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tw_open_link(const char* link) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/cli/Report.h"
 #include "app/web/Engine.h"
@@ -61,6 +63,22 @@ TEST(Engine, SaysWhyAnActionCannotBeDone) {
       "it is not a Tickwright configuration (\"format\" is not \"tickwright-configuration\")");
   EXPECT_EQ(engine.Output("json", ""), json);
   EXPECT_EQ(engine.Output("nothing", ""), "");
+}
+
+TEST(Engine, NamesTheDialogsTheWindowOpens) {
+  Engine engine;
+  const std::vector<std::pair<std::string, std::string>> clicks = {{"cmdInfo", "about"},
+                                                                   {"cmdHelp", "help"},
+                                                                   {"cmdProgram", "program"},
+                                                                   {"cmdCandidates", "candidates"},
+                                                                   {"cmdSearch", ""}};
+  for (const auto& [button, dialog] : clicks) {
+    EXPECT_EQ(engine.Click(button), "") << button;
+    EXPECT_EQ(engine.TakeDialog(), dialog) << button;
+  }
+  EXPECT_EQ(engine.TakeDialog(), "");
+  EXPECT_NE(engine.Output("example", "18"), engine.Output("example", "16"));
+  EXPECT_NE(engine.Output("oscillator-modes", "").find("\"caption\": \"XT\""), std::string::npos);
 }
 
 TEST(Engine, AsksItsUserTheWindowsQuestions) {

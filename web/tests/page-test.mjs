@@ -37,6 +37,10 @@ try {
   browser.on('Runtime.consoleAPICalled', (p) => {
     if (p.type === 'error' || p.type === 'warning') problems.push(p.args.map((a) => a.value).join(' '));
   });
+  // Offline: the page asks for nothing beyond its own file.
+  const requests = [];
+  await browser.send('Network.enable');
+  browser.on('Network.requestWillBeSent', (p) => requests.push(p.request.url));
   await browser.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
 
   // A fresh load each time: from the same page, a new fragment alone would load nothing.
@@ -172,12 +176,43 @@ try {
   await click(control('cmdResetData'));
   check('values kept after Cancel', await js(`${control('txtFreq')}.value`), '8');
 
+  // The dialogs open as the window opens them: "&Info" the About dialog, F1 the guide.
+  await click(control('cmdInfo'));
+  check('About dialog from "Info"', await js(`[document.getElementById('aboutDialog').open,
+    document.getElementById('aboutVersion').textContent]`), [true, `Version ${native(['--version']).trim().split(' ')[1]}`]);
+  await press('Enter');
+  await browser.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112 });
+  await browser.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'F1', code: 'F1', windowsVirtualKeyCode: 112 });
+  check('guide from F1', await js(`[document.getElementById('helpDialog').open,
+    document.getElementById('guide').textContent.startsWith('#')]`), [true, true]);
+  await js(`document.getElementById('helpDialog').close()`);
+
+  // A message of the window shows once the action is over, in the window's words; Enter closes it.
+  await open(pageUrl);
+  await click(control('txtSearchInt'));
+  await type('1');
+  await click(control('cmdSearch'));
+  const searched = JSON.parse(native(['--search-period', '1', '--json'])).messages[0];
+  check('message after SEARCH for 1 ns', await js(`[document.getElementById('messageDialog').open,
+    document.getElementById('messageText').innerText]`), [true, searched.text.replace(/\r\n/g, '\n')]);
+  await press('Enter');
+  check('message closed by Enter', await js(`document.getElementById('messageDialog').open`), false);
+
+  // "Open configuration..." opens a file as the driver's --load does.
+  const file = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../tests/fuzz/configurations/timer3-pic18.json');
+  const { root } = await browser.send('DOM.getDocument');
+  const { nodeId } = await browser.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#configurationFile' });
+  await browser.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+  await js(`new Promise((resolve) => setTimeout(resolve, 200))`);
+  check('listing of the opened file', await listing(), native(['--load', file, '--listing']));
+
   // The page of the link above, whole, as docs/web.png shows it.
   await open(`${pageUrl}${link.slice(link.indexOf('#'))}`);
   const shot = await browser.send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: true });
   writeFileSync(screenshot, Buffer.from(shot.data, 'base64'));
   check('screenshot taken', Buffer.from(shot.data, 'base64').length > 10000, true);
   check('script errors', problems, []);
+  check('requests beyond the file', requests.filter((url) => !/^(file|data|about|blob):/.test(url)), []);
 } finally {
   await browser.close();
 }
