@@ -296,7 +296,14 @@ std::string frmCalculator::CandidatesCsv() const {
   for (const auto& row : CandidateRows()) {
     std::vector<std::string> fields;
     for (const auto& [column, value] : row.items()) {
-      // Texts as they are, numbers as JSON writes them (with "."), nothing for none.
+      // Texts as they are, numbers as JSON writes them (with "."), nothing for none; a number
+      // beyond every double (an error in ppm at a clock of nearly nothing) is "inf", which JSON
+      // would write as null.
+      if (value.is_number_float() && !std::isfinite(value.get<double>())) {
+        const double number = value.get<double>();
+        fields.push_back(std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf");
+        continue;
+      }
       fields.push_back(value.is_string() ? value.get<std::string>()
                        : value.is_null() ? std::string()
                                          : value.dump());

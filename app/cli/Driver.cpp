@@ -97,6 +97,7 @@ struct Output {
   bool csv = false;
   std::optional<std::string> savePath;
   PwmOptions pwm;
+  std::vector<OutputOption> given;  // the output options read so far
 };
 
 struct UsageError {
@@ -174,7 +175,9 @@ std::string UsageText() {
   out += "Usage: ";
   out += kProgram;
   out +=
-      " [ACTION...] [--json | --listing [N] | --program asm|xc8 | --chip | --link]\n"
+      " [ACTION...] [--candidates [--csv]]\n"
+      "                      [--json | --listing [N] | --program asm|xc8 | --chip | --link] "
+      "[--save FILE]\n"
       "\n"
       "Runs the main window of Tickwright without showing it: starts as the program starts,\n"
       "performs the actions in the order given, each as a user would on the window, and prints\n"
@@ -222,12 +225,8 @@ class CommandLine {
     ++next_;
     return token;
   }
-  std::optional<std::string_view> TakeAny() {
-    if (Done()) {
-      return std::nullopt;
-    }
-    return Take();
-  }
+  // The next token, left in place.
+  std::string_view Next() const { return Done() ? std::string_view() : argv_[next_]; }
 
  private:
   int argc_;
@@ -246,6 +245,21 @@ Token Split(std::string_view token) {
     return {token, std::nullopt};
   }
   return {token.substr(0, equals), token.substr(equals + 1)};
+}
+
+// An option's argument: after "=", or the next word unless that is an option itself (so that
+// "--save --candidates" names no file "--candidates"; "--save=--candidates" would).
+std::optional<std::string_view> ArgumentOf(const Token& parts, CommandLine& line) {
+  return parts.inlineArgument ? parts.inlineArgument : line.TakeIfNoOption();
+}
+
+// Why an option's argument is missing: the line ended, or another option came first.
+std::string MissingArgument(std::string_view argument, const CommandLine& line) {
+  std::string why = "missing argument " + std::string(argument);
+  if (!line.Done()) {
+    why += " (" + ShownArgument(line.Next()) + " is the next option)";
+  }
+  return why;
 }
 
 const OutputOptionSpec* FindOutputOption(std::string_view name) {
@@ -297,6 +311,17 @@ std::string FormName(OutputForm form) {
 // An output option: an Outcome when the run ends with it, std::nullopt to read on.
 std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::string_view token,
                                         const Token& parts, CommandLine& line, Output& output) {
+  // What an output option chooses it chooses once: a second --save or --listing would
+  // silently win over the first.
+  const bool printsAlone = option.option == OutputOption::Help ||
+                           option.option == OutputOption::Version ||
+                           option.option == OutputOption::Devices;
+  if (!printsAlone) {
+    if (std::find(output.given.begin(), output.given.end(), option.option) != output.given.end()) {
+      return Outcome::Failed(std::string(option.name), "given twice");
+    }
+    output.given.push_back(option.option);
+  }
   if (option.option == OutputOption::Listing) {
     const std::optional<std::string_view> argument =
         parts.inlineArgument ? parts.inlineArgument : line.TakeIfNoOption();
@@ -321,28 +346,29 @@ std::optional<Outcome> ReadOutputOption(const OutputOptionSpec& option, std::str
     return std::nullopt;
   }
   if (option.option == OutputOption::Program) {
-    const std::optional<std::string_view> argument =
-        parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+    const std::optional<std::string_view> argument = ArgumentOf(parts, line);
     if (!argument) {
-      return Outcome::Failed("--program", "missing argument asm|xc8");
+      return Outcome::Failed("--program", MissingArgument("asm|xc8", line));
     }
     const std::string what = "--program " + ShownArgument(*argument);
     const std::optional<output::ProgramLanguage> language = output::ProgramLanguageNamed(*argument);
     if (!language) {
       return Outcome::Failed(what, "expected asm or xc8");
     }
-    if (output.form != OutputForm::Report || output.candidates) {
-      return Outcome::Failed(what, "cannot be combined with --json, --listing or --candidates");
+    if (output.form != OutputForm::Report) {
+      return Outcome::Failed(what, "cannot be combined with " + FormName(output.form));
+    }
+    if (output.candidates) {
+      return Outcome::Failed(what, "cannot be combined with --candidates");
     }
     output.form = OutputForm::Program;
     output.program = *language;
     return std::nullopt;
   }
   if (option.option == OutputOption::Save) {
-    const std::optional<std::string_view> argument =
-        parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+    const std::optional<std::string_view> argument = ArgumentOf(parts, line);
     if (!argument) {
-      return Outcome::Failed("--save", "missing argument FILE");
+      return Outcome::Failed("--save", MissingArgument("FILE", line));
     }
     output.savePath = std::string(*argument);
     return std::nullopt;
@@ -422,10 +448,9 @@ std::optional<Outcome> TakeArgument(std::string_view name, std::string_view expe
     }
     return std::nullopt;
   }
-  const std::optional<std::string_view> given =
-      parts.inlineArgument ? parts.inlineArgument : line.TakeAny();
+  const std::optional<std::string_view> given = ArgumentOf(parts, line);
   if (!given) {
-    return Outcome::Failed(std::string(name), "missing argument " + std::string(expected));
+    return Outcome::Failed(std::string(name), MissingArgument(expected, line));
   }
   argument = *given;
   return std::nullopt;
@@ -484,7 +509,15 @@ Outcome Perform(CommandLine& line, std::optional<Session>& session, Output& outp
                 std::vector<std::string>& warnings) {
   while (!line.Done()) {
     const std::string_view token = line.Take();
-    if (!token.starts_with("--") || token == "--") {
+    if (token == "--") {
+      // The end of the options; the driver takes no other arguments.
+      if (!line.Done()) {
+        return Outcome::Failed(ShownArgument(line.Next()),
+                               "unexpected argument after -- (a file opens with --load FILE)");
+      }
+      break;
+    }
+    if (!token.starts_with("--")) {
       return Outcome::Failed(ShownArgument(token), "unexpected argument (options begin with --)");
     }
     const Token parts = Split(token);

@@ -621,6 +621,12 @@ TEST(DriverCsv, ParsesBackToTheJsonCandidates) {
             "errorPercent,errorPpm,chipPeriodNs,chipErrorPercent,exact,clamped,search\r\n");
   EXPECT_EQ(RunCli({"--csv"}).status, 2);
   EXPECT_EQ(RunCli({"--candidates", "--csv", "--json"}).status, 2);
+  // An error beyond every double is "inf" in its cell, not JSON's null.
+  const CliRun tiny =
+      RunCli({"--osc", "1e-300", "--timer", "2", "--wanted-period", "1", "--candidates", "--csv"});
+  EXPECT_NE(tiny.out.find("\r\n1,1:1,1:1,0,0,3.9999999999999994e+303,2.5e-295,4e+305,inf,"),
+            std::string::npos)
+      << tiny.out.substr(0, 300);
 }
 
 }  // namespace

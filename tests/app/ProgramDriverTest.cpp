@@ -33,8 +33,10 @@ TEST(ProgramOption, RefusesWhatItCannotPrint) {
       {{"--program", "pascal"}, "tickwright-cli: --program pascal: expected asm or xc8\n"},
       {{"--program"}, "tickwright-cli: --program: missing argument asm|xc8\n"},
       {{"--json", "--program", "asm"},
-       "tickwright-cli: --program asm: cannot be combined with --json, --listing or "
-       "--candidates\n"},
+       "tickwright-cli: --program asm: cannot be combined with --json\n"},
+      {{"--candidates", "--program", "xc8"},
+       "tickwright-cli: --program xc8: cannot be combined with --candidates\n"},
+      {{"--program", "asm", "--program", "xc8"}, "tickwright-cli: --program: given twice\n"},
       {{"--program", "asm", "--listing"},
        "tickwright-cli: --listing: cannot be combined with --program\n"},
   };
