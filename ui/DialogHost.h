@@ -22,6 +22,8 @@ class DialogHost {
   virtual void ShowCandidates() {}
   // "Program...": the whole program of the listing, in assembler or XC8, to copy or save.
   virtual void ShowProgram() {}
+  // "PWM...": Timer2 and a CCP module for a wanted PWM frequency and duty, modal.
+  virtual void ShowPwm() {}
   // "Help" and F1: the guide to the window, beside it, not modal.
   virtual void ShowHelp() {}
 

@@ -2,7 +2,71 @@
 
 #include <charconv>
 
+#include "core/NumberFormat.h"
+
 namespace tw::ui {
+
+namespace {
+
+std::string Grouped(double value) {
+  return core::FormatPattern(value, "#,###,###,##0.##");
+}
+
+std::string Signed(double value) {
+  const std::string text = Grouped(value);
+  return value > 0 && text != "0" ? "+" + text : text;
+}
+
+std::string PeriodRegister(const PwmAnswer& answer) {
+  return "PR" + std::to_string(answer.Module()->timer);
+}
+
+}  // namespace
+
+std::string PwmHeading(const PwmAnswer& answer) {
+  if (answer.device == nullptr) {
+    return "PWM";
+  }
+  std::string heading = "PWM on the " + std::string(answer.device->name);
+  if (const devices::CcpModule* m = answer.Module()) {
+    heading += ", " + m->name + " on " + m->PinName() + ", Timer" + std::to_string(m->timer);
+  }
+  return heading + ", oscillator " + Grouped(answer.oscillatorHz) + " Hz";
+}
+
+std::vector<std::string> PwmSummaryLines(const PwmAnswer& answer) {
+  const pwm::PwmResult& r = answer.result;
+  if (!answer.problem.empty() || !r.found) {
+    return {};
+  }
+  const devices::CcpModule& m = *answer.Module();
+  const pwm::PwmSetting& s = r.setting;
+  const pwm::PwmFigures& f = r.figures;
+  return {
+      PeriodRegister(answer) + " = " + std::to_string(s.period) + ", prescaler 1:" +
+          std::to_string(s.prescaler) + ", duty value " + std::to_string(s.duty) + " (" +
+          m.dutyHigh + " = " + std::to_string(s.duty >> 2) + ", " + m.dutyLow[0] + ":" +
+          m.dutyLow[1] + " = " + std::to_string(s.duty >> 1 & 1) + std::to_string(s.duty & 1) + ")",
+      "frequency " + Grouped(f.frequencyHz) + " Hz (" + Signed(r.frequencyErrorPercent) +
+          " %), period " + Grouped(f.periodNs) + " ns, " +
+          Grouped(static_cast<double>(f.periodCycles)) + " cycles",
+      "duty " + Grouped(f.dutyPercent) + " % (" + Signed(r.dutyErrorPoints) + " points), high " +
+          Grouped(f.highNs) + " ns, " + Grouped(static_cast<double>(f.highTosc) / 4) + " cycles",
+      "resolution " + Grouped(f.resolutionBits) + " bits",
+  };
+}
+
+bool IsChosen(const PwmAnswer& answer, const pwm::PwmCandidate& c) {
+  return answer.result.found && c.prescaler == answer.result.setting.prescaler &&
+         c.period == answer.result.setting.period;
+}
+
+std::vector<std::string> PwmCandidateCells(const PwmAnswer& answer, const pwm::PwmCandidate& c) {
+  return {"1:" + std::to_string(c.prescaler),
+          PeriodRegister(answer) + " = " + std::to_string(c.period), Grouped(c.frequencyHz) + " Hz",
+          Signed(c.errorPercent) + " %" + (c.reachable ? "" : " (out of range)"),
+          Grouped(c.resolutionBits) + " bits"};
+}
 
 const devices::Device* PwmDevice(const core::CalculatorInputs& in) {
   if (in.device != nullptr) {

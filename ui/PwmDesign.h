@@ -48,4 +48,17 @@ const devices::Device* PwmDevice(const core::CalculatorInputs& in);
 // duty's two low bits count Fosc.
 PwmAnswer AnswerPwm(const core::CalculatorInputs& in, const PwmAsk& ask);
 
+// The dialog's heading: the device and the oscillator the PWM is computed for.
+std::string PwmHeading(const PwmAnswer& answer);
+
+// The answer in words, one line each: the registers (PR2, the prescaler, the duty value and its
+// two registers), the frequency with its error and the period, the duty with its error and the
+// high time, the resolution. Empty without a setting.
+std::vector<std::string> PwmSummaryLines(const PwmAnswer& answer);
+
+// A candidate's cells: prescaler, PR2, frequency, error, resolution (and "out of range" when
+// the wanted frequency lies beyond the prescaler's PR2).
+std::vector<std::string> PwmCandidateCells(const PwmAnswer& answer, const pwm::PwmCandidate& c);
+bool IsChosen(const PwmAnswer& answer, const pwm::PwmCandidate& c);
+
 }  // namespace tw::ui

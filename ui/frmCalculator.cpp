@@ -78,6 +78,8 @@ void frmCalculator::CreateControls() {
 
   cmdSearch.SetDefault(true);
   cmdProgram.SetToolTip("The whole program for this timer, in assembler or XC8");
+  cmdPwm.SetToolTip(
+      "PR2, prescaler and duty value for a PWM frequency and duty from Timer2 and the CCP module");
   cmdChipRemedy.SetVisible(false);
   txtSearchInt.SetToolTip("Only valid numbers");
   txtSearchFreq.SetToolTip("Only valid numbers");
@@ -180,7 +182,8 @@ void frmCalculator::CreateControls() {
   controls_.insert(
       std::find(controls_.begin(), controls_.end(), &FrMinMax),
       {&frChip, &lblChipPeriod, &lblChipUnit, &lblChipError, &lblChipCauses, &cmdChipRemedy});
-  controls_.insert(std::find(controls_.begin(), controls_.end(), &txtSearchInt), &cmdProgram);
+  controls_.insert(std::find(controls_.begin(), controls_.end(), &txtSearchInt),
+                   {&cmdProgram, &cmdPwm});
   for (std::size_t i = 0; i < txtTimer.size(); ++i) {
     controls_.push_back(&txtTimer[i]);
   }
@@ -238,6 +241,7 @@ void frmCalculator::WireHandlers() {
   cmdCandidates.OnClick = [this] { cmdCandidates_Click(); };
   cmdApplyCloser.OnClick = [this] { cmdApplyCloser_Click(); };
   cmdProgram.OnClick = [this] { cmdProgram_Click(); };
+  cmdPwm.OnClick = [this] { cmdPwm_Click(); };
   cmdChipRemedy.OnClick = [this] { cmdChipRemedy_Click(); };
   txtSearchInt.OnChange = [this] { txtSearchInt_Change(); };
   txtSearchFreq.OnChange = [this] { txtSearchFreq_Change(); };

@@ -207,6 +207,7 @@ class frmCalculator {
   CommandButton btnSearchHertz{"btnSearchHertz", "Hz"};
   CommandButton cmdCandidates{"cmdCandidates", "All candidates..."};
   CommandButton cmdProgram{"cmdProgram", "Program..."};
+  CommandButton cmdPwm{"cmdPwm", "PWM..."};
   // After a search without an exact result: the closer (or exact) row of every candidate, in
   // one line, with a button that applies it. Hidden otherwise.
   Label lblCloser{"lblCloser", ""};
@@ -349,6 +350,7 @@ class frmCalculator {
   void ShowChip();
   void cmdChipRemedy_Click();
   void cmdProgram_Click();
+  void cmdPwm_Click();
   // What the chip line shows, in numbers, as of the last recalculation.
   const chip::ChipResult& Chip() const { return chip_; }
   // The chip line as words, one line each: the period and its difference, then the causes.

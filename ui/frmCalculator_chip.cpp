@@ -170,6 +170,12 @@ void frmCalculator::cmdProgram_Click() {
   }
 }
 
+void frmCalculator::cmdPwm_Click() {
+  if (dialogs_ != nullptr) {
+    dialogs_->ShowPwm();
+  }
+}
+
 std::string frmCalculator::ProgramText(output::ProgramLanguage language) const {
   // The program the chip line reckons with.
   return output::BuildProgram(inputs_, language);

@@ -49,6 +49,8 @@ void frmCalculator::txtFreq_UserEdited() {
   }
 }
 
-void frmCalculator::chkFosc_Click() { Recalculate(); }
+void frmCalculator::chkFosc_Click() {
+  Recalculate();
+}
 
 }  // namespace tw::ui

@@ -128,15 +128,6 @@ constexpr std::array<PwmOptionSpec, 7> kPwmOptions = {{
     {"--pwm-program", "asm|xc8", "print the whole PWM program for the device", ReadProgram},
 }};
 
-std::string Grouped(double value) {
-  return core::FormatPattern(value, "#,###,###,##0.##");
-}
-
-std::string Signed(double value) {
-  const std::string text = Grouped(value);
-  return value > 0 && text != "0" ? "+" + text : text;
-}
-
 double Rounded(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   return std::round(value * scale) / scale;
@@ -167,38 +158,20 @@ std::string BuildPwmText(const ui::PwmAnswer& a) {
     out += "  " + a.problem + "\n";
     return out;
   }
-  const devices::CcpModule& m = *a.Module();
-  const pwm::PwmResult& r = a.result;
-  const pwm::PwmFigures& f = r.figures;
-  const std::string pr = "PR" + std::to_string(m.timer);
-  out += "  " + std::string(a.device->name) + ", " + m.name + " on " + m.PinName() + ", Timer" +
-         std::to_string(m.timer) + ", oscillator " + Grouped(a.oscillatorHz) + " Hz\n";
-  for (const std::string& message : r.messages) {
+  out += "  " + ui::PwmHeading(a).substr(std::string_view("PWM on the ").size()) + "\n";
+  for (const std::string& message : a.result.messages) {
     out += "  " + message + "\n";
   }
-  if (!r.found) {
-    return out;
+  for (const std::string& line : ui::PwmSummaryLines(a)) {
+    out += "  " + line + "\n";
   }
-  const pwm::PwmSetting& s = r.setting;
-  out += "  " + pr + " = " + std::to_string(s.period) +
-         ", prescaler 1:" + std::to_string(s.prescaler) + ", duty value " + std::to_string(s.duty) +
-         " (" + m.dutyHigh + " = " + std::to_string(s.duty >> 2) + ", " + m.dutyLow[0] + ":" +
-         m.dutyLow[1] + " = " + std::to_string(s.duty >> 1 & 1) + std::to_string(s.duty & 1) +
-         ")\n";
-  out += "  frequency " + Grouped(f.frequencyHz) + " Hz (" + Signed(r.frequencyErrorPercent) +
-         " %), period " + Grouped(f.periodNs) + " ns, " +
-         Grouped(static_cast<double>(f.periodCycles)) + " cycles\n";
-  out += "  duty " + Grouped(f.dutyPercent) + " % (" + Signed(r.dutyErrorPoints) +
-         " points), high " + Grouped(f.highNs) + " ns, " +
-         Grouped(static_cast<double>(f.highTosc) / 4) + " cycles\n";
-  out += "  resolution " + Grouped(f.resolutionBits) + " bits\n";
   out += "  candidates (best first):\n";
-  for (const pwm::PwmCandidate& c : r.candidates) {
-    const bool chosen = c.prescaler == s.prescaler && c.period == s.period;
-    out += "    1:" + std::to_string(c.prescaler) + "  " + pr + " = " + std::to_string(c.period) +
-           "  " + Grouped(c.frequencyHz) + " Hz  " + Signed(c.errorPercent) + " %  " +
-           Grouped(c.resolutionBits) + " bits" + (c.reachable ? "" : "  out of range") +
-           (chosen ? "  <- chosen" : "") + "\n";
+  for (const pwm::PwmCandidate& c : a.result.candidates) {
+    std::string row = "   ";
+    for (const std::string& cell : ui::PwmCandidateCells(a, c)) {
+      row += " " + cell;
+    }
+    out += row + (ui::IsChosen(a, c) ? "  <- chosen" : "") + "\n";
   }
   return out;
 }
@@ -253,7 +226,7 @@ Json PwmJson(const ui::PwmAnswer& a) {
                           {"resolutionBits", Rounded(c.resolutionBits, 2)},
                           {"reachable", c.reachable},
                           {"accepted", c.accepted},
-                          {"chosen", c.prescaler == s.prescaler && c.period == s.period}});
+                          {"chosen", ui::IsChosen(a, c)}});
   }
   pwm["candidates"] = candidates;
   pwm["messages"] = r.messages;

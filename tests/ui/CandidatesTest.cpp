@@ -314,7 +314,8 @@ TEST(CandidatesButton, SitsInTheSearchFrameAndAsksForTheDialog) {
   // Beside "SEARCH", as the window shows it and the Tab key reaches it.
   EXPECT_EQ(*(at - 1), &form.cmdSearch);
   EXPECT_EQ(*(at + 1), &form.cmdProgram);
-  EXPECT_EQ(*(at + 2), &form.txtSearchInt);
+  EXPECT_EQ(*(at + 2), &form.cmdPwm);
+  EXPECT_EQ(*(at + 3), &form.txtSearchInt);
 
   // With both boxes at "0" the dialog still opens: it says what to type.
   EXPECT_TRUE(form.cmdCandidates.UserClick());

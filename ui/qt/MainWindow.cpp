@@ -614,10 +614,14 @@ QLayout* MainWindow::SearchBand() {
   search->setTitleTint(Tint::Caption);
   auto* line = FrameLayout<QHBoxLayout>(search);
   // "All candidates..." and "Program..." under "SEARCH": beside it the band would not fit
-  // 1024 pixels.
-  QVBoxLayout* commands =
-      Column({NewButton(form_.cmdSearch, fonts_.bold9), NewButton(form_.cmdCandidates, fonts_.base),
-              NewButton(form_.cmdProgram, fonts_.base)});
+  // 1024 pixels. "PWM..." shares the line of "Program...".
+  QVBoxLayout* commands = Column(
+      {NewButton(form_.cmdSearch, fonts_.bold9), NewButton(form_.cmdCandidates, fonts_.base)});
+  auto* programs = new QHBoxLayout;
+  programs->setSpacing(2);
+  programs->addWidget(NewButton(form_.cmdProgram, fonts_.base), 1);
+  programs->addWidget(NewButton(form_.cmdPwm, fonts_.base), 1);
+  commands->addLayout(programs);
   commands->setSpacing(2);
   line->addLayout(commands);
   line->addSpacing(6);

@@ -8,6 +8,7 @@
 #include "ui/qt/frmCandidates.h"
 #include "ui/qt/frmOscMode.h"
 #include "ui/qt/frmProgram.h"
+#include "ui/qt/frmPwm.h"
 #include "ui/qt/frmSourceCode.h"
 
 namespace tw::ui {
@@ -100,6 +101,14 @@ void QtDialogHost::ShowProgram() {
   }
   frmProgram program(*form_, *clipboard_, *files_, *messages_, owner_);
   program.exec();
+}
+
+void QtDialogHost::ShowPwm() {
+  if (form_ == nullptr) {
+    return;
+  }
+  frmPwm pwm(*form_, *clipboard_, owner_);
+  pwm.exec();
 }
 
 }  // namespace tw::ui

@@ -32,6 +32,7 @@ class QtDialogHost : public DialogHost {
   void ShowSourceCode(SourceLanguage language) override;
   void ShowCandidates() override;
   void ShowProgram() override;
+  void ShowPwm() override;
   void ShowHelp() override;
   std::optional<std::string> AskFileName(FileQuestion question,
                                          const std::string& current) override;

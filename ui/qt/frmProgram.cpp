@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "config/TextFile.h"
+#include "ui/qt/DialogHeading.h"
 
 namespace tw::ui {
 
@@ -52,12 +53,7 @@ frmProgram::frmProgram(const frmCalculator& form, ClipboardService& clipboard,
   auto* layout = new QVBoxLayout(this);
   // What the chip makes of this program, as the main window's chip line says it.
   const std::vector<std::string> chip = form_.ChipLines();
-  lblHeading_ = new QLabel(ToQt(chip.empty() ? std::string() : chip.front()), this);
-  lblHeading_->setObjectName(QStringLiteral("lblHeading"));
-  lblHeading_->setTextFormat(Qt::PlainText);
-  QFont headingFont = lblHeading_->font();
-  headingFont.setBold(true);
-  lblHeading_->setFont(headingFont);
+  lblHeading_ = NewDialogHeading(this, ToQt(chip.empty() ? std::string() : chip.front()));
   layout->addWidget(lblHeading_);
 
   auto* languages = new QHBoxLayout;

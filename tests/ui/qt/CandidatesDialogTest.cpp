@@ -85,7 +85,7 @@ TEST_F(CandidatesDialogTest, ButtonStandsBesideSearchInTheTabChain) {
   EXPECT_EQ(button->parentWidget(), window->WidgetFor("frSearch"));
   EXPECT_GE(button->width(), button->sizeHint().width());
 
-  // The Tab key goes from "SEARCH" to it, on to "Program..." and to the period box.
+  // The Tab key goes from "SEARCH" to it, on to "Program...", "PWM..." and to the period box.
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   auto* search = window->Widget<QPushButton>("cmdSearch");
@@ -94,6 +94,8 @@ TEST_F(CandidatesDialogTest, ButtonStandsBesideSearchInTheTabChain) {
   EXPECT_EQ(QApplication::focusWidget(), button);
   QTest::keyClick(button, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), window->WidgetFor("cmdProgram"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), window->WidgetFor("cmdPwm"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), window->WidgetFor("txtSearchInt"));
 

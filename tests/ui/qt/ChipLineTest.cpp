@@ -16,62 +16,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/RecordingShell.h"
-#include "tests/ui/qt/ModalDriver.h"
+#include "tests/ui/qt/DialogHostFixture.h"
 #include "tests/ui/qt/QStringPrinter.h"
-#include "tests/ui/qt/WindowFixture.h"
-#include "ui/qt/QtDialogHost.h"
 #include "ui/qt/frmProgram.h"
 
 namespace tw::ui {
 namespace {
 
-using testing::WhenModal;
-
-// The dialog host of the window program, with recording services, made before the form.
-struct RecordingHost {
-  testing::RecordingShell shell;
-  RecordingClipboard clipboard;
-  RecordingFileDialog files;
-  RecordingMessageBox dialogMessages;
-  QtDialogHost dialogs{shell, [](bool) {}};
-};
-
-class ChipLineTest : protected RecordingHost, public testing::WindowTest<> {
+class ChipLineTest : public testing::DialogHostTest {
  protected:
-  ChipLineTest() : WindowTest(&dialogs) {}
-
-  void SetUp() override {
-    dialogs.SetForm(&form);
-    dialogs.UseServices(clipboard, files, dialogMessages);
-    Open();
-  }
-
   QString Text(const char* name) const { return Get<QLabel>(name)->text(); }
-
-  void Click(const char* name) {
-    QWidget* widget = Get(name);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << name;
-    QTest::mouseClick(widget, Qt::LeftButton);
-    window->SyncWidgets();
-  }
 
   // Clicks "Program..." and runs `inside` on the dialog while it is open.
   void OpenProgram(const std::function<void(frmProgram&)>& inside) {
-    bool opened = false;
-    WhenModal([&](QWidget* modal) {
-      auto* dialog = qobject_cast<frmProgram*>(modal);
-      ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-      opened = true;
-      inside(*dialog);
-      if (dialog->isVisible()) {
-        dialog->cmdClose()->click();
-      }
-    });
-    Click("cmdProgram");
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    OpenDialog<frmProgram>("cmdProgram", inside);
   }
 };
 
