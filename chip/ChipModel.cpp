@@ -73,6 +73,37 @@ void AddAvailability(const core::CalculatorInputs& in, const ProgramPlan& plan, 
       "the preload does not fit the " + Whole(plan.range == 256 ? 8 : 16) + "-bit register");
 }
 
+std::string Megahertz(double hz) {
+  return Whole(std::llround(hz / 1e6)) + " MHz";
+}
+
+// A clock the part does not run at, or that no crystal of its oscillator makes.
+void AddClock(const core::CalculatorInputs& in, ChipResult& r) {
+  if (!std::isfinite(in.OscillatorHz) || !(in.OscillatorHz > 0)) {
+    return;
+  }
+  const devices::Device& device = ProgramDevice(in);
+  const devices::ClockLimits& limits = device.clock;
+  switch (devices::PlanClock(device, in.OscillatorHz).kind) {
+    case devices::ClockPlan::Kind::AboveMaximum:
+      Add(r, "clock-above-maximum",
+          "the " + r.device + " runs at " + Megahertz(limits.maxHz) +
+              " at most: it does not run at this clock");
+      break;
+    case devices::ClockPlan::Kind::NotMade:
+      Add(r, "clock-not-made",
+          "no crystal makes this clock on the " + r.device + ": HS runs one of up to " +
+              Megahertz(limits.crystalMaxHz) + ", and its PLL " +
+              (limits.pll == devices::Pll::Usb96
+                   ? std::string("gives 96 MHz / 2, 3, 4 or 6")
+                   : "takes one of 4 to " + Megahertz(limits.pllMaxInputHz) + " times 4"));
+      break;
+    case devices::ClockPlan::Kind::Crystal:
+    case devices::ClockPlan::Kind::Pll:
+      break;
+  }
+}
+
 // The routine, from its first instruction to its return, outlasts the period of `period`
 // instruction cycles.
 void AddRoutineOutlasts(ChipResult& r, const ProgramPlan& plan, long long period) {
@@ -121,6 +152,7 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
   const std::string period = "PR" + std::to_string(timer);
   r.clock = plan.externalClock ? Clock::External : plan.systemClock ? Clock::Fosc : Clock::Fosc4;
 
+  AddClock(in, r);
   if (!plan.available) {
     AddAvailability(in, plan, r);
   } else {

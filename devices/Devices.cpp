@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace tw::devices {
 
@@ -217,6 +218,44 @@ constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
     {"PIC18F26K22", Series::Pic18, Core::Pic18, "p18f26k22", kK22, 'B', 0, {"ANSELB", "ANSB0"}},
 }};
 
+// The clocks, in the order of kRows: the highest clock of the part's fastest grade, the
+// crystal HS runs, and the PLL (PIC16F84 "DC - 10 MHz"; the other mid-range PIC16 DC - 20 MHz;
+// PIC16F1823/1825 32 MHz, HS up to 20 MHz, 4xPLL from 4 to 8 MHz; PIC18F2520/4520/2620/4620
+// 40 MHz, HS up to 25 MHz, HSPLL from 4 to 10 MHz; PIC18F2550/4550 48 MHz, HS up to 20 MHz and
+// the 96 MHz PLL; PIC18F14K22/26K22 64 MHz, HS up to 20 MHz, 4xPLL from 4 to 16 MHz).
+struct ClockRow {
+  std::string_view name;
+  ClockLimits clock;
+};
+
+constexpr ClockLimits kMidrangeClock = {20e6, 20e6, Pll::None, 0};
+constexpr ClockLimits kEnhancedClock = {32e6, 20e6, Pll::Times4, 8e6};
+constexpr ClockLimits kPic18Clock = {40e6, 25e6, Pll::Times4, 10e6};
+constexpr ClockLimits kUsbClock = {48e6, 20e6, Pll::Usb96, 0};
+constexpr ClockLimits kK22Clock = {64e6, 20e6, Pll::Times4, 16e6};
+
+constexpr std::array<ClockRow, kDeviceCount> kClocks = {{
+    {"PIC16F84", {10e6, 10e6, Pll::None, 0}},
+    {"PIC16F628A", kMidrangeClock},
+    {"PIC16F648A", kMidrangeClock},
+    {"PIC16F88", kMidrangeClock},
+    {"PIC16F690", kMidrangeClock},
+    {"PIC16F876A", kMidrangeClock},
+    {"PIC16F877A", kMidrangeClock},
+    {"PIC16F886", kMidrangeClock},
+    {"PIC16F887", kMidrangeClock},
+    {"PIC16F1823", kEnhancedClock},
+    {"PIC16F1825", kEnhancedClock},
+    {"PIC18F2520", kPic18Clock},
+    {"PIC18F4520", kPic18Clock},
+    {"PIC18F2550", kUsbClock},
+    {"PIC18F4550", kUsbClock},
+    {"PIC18F2620", kPic18Clock},
+    {"PIC18F4620", kPic18Clock},
+    {"PIC18F14K22", kK22Clock},
+    {"PIC18F26K22", kK22Clock},
+}};
+
 std::array<Device, kDeviceCount> MakeDevices() {
   std::array<Device, kDeviceCount> devices{};
   for (std::size_t i = 0; i < kRows.size(); ++i) {
@@ -239,7 +278,9 @@ std::array<Device, kDeviceCount> MakeDevices() {
                                               : 0x70u,
                   row.series == Series::Pic16
                       ? "banks are selected before every access"
-                      : "the special registers are reached through the access bank or BSR"};
+                      : "the special registers are reached through the access bank or BSR",
+                  true,
+                  kClocks[i].name == row.name ? kClocks[i].clock : ClockLimits{}};
   }
   return devices;
 }
@@ -325,21 +366,66 @@ bool Device::hasBit(std::string_view reg, std::string_view bit) const {
   return bitPosition(reg, bit).has_value();
 }
 
+ClockPlan PlanClock(const Device& device, double hz) {
+  const ClockLimits& c = device.clock;
+  if (!(hz <= c.maxHz)) {
+    return {ClockPlan::Kind::AboveMaximum, hz, 0};
+  }
+  if (hz <= c.crystalMaxHz) {
+    return {ClockPlan::Kind::Crystal, hz, 0};
+  }
+  if (c.pll == Pll::Times4 && hz / 4 >= 4e6 && hz / 4 <= c.pllMaxInputHz) {
+    return {ClockPlan::Kind::Pll, hz / 4, 0};
+  }
+  if (c.pll == Pll::Usb96) {
+    for (const int divider : {2, 3, 4, 6}) {
+      if (std::abs(96e6 / divider - hz) < 0.5) {
+        return {ClockPlan::Kind::Pll, 20e6, divider};
+      }
+    }
+  }
+  return {ClockPlan::Kind::NotMade, hz, 0};
+}
+
 std::vector<ConfigSetting> ProgramConfiguration(const Device& device, double oscillatorHz) {
-  const std::string mode = oscillatorHz <= 200000 ? "LP" : oscillatorHz <= 4000000 ? "XT" : "HS";
+  const ClockPlan clock = PlanClock(device, oscillatorHz);
+  const bool pll = clock.kind == ClockPlan::Kind::Pll;
+  const double crystal = clock.crystalHz;
+  const std::string mode = crystal <= 200000 ? "LP" : crystal <= 4000000 ? "XT" : "HS";
   const bool pic18 = device.series == Series::Pic18;
   // Candidate names of each setting, the first the include file defines is taken. The K22's HS
   // is HSHP above 16 MHz and HSMP below; the PIC18F4550's XT is XT_XT (no USB clock from it).
   std::vector<std::vector<std::string>> wanted;
   if (pic18) {
-    wanted.push_back({"_OSC_" + mode + "_1H", "_FOSC_" + mode + "_1H",
-                      "_FOSC_" + mode + (oscillatorHz > 16000000 ? "HP" : "MP") + "_1H",
-                      "_FOSC_" + mode + "_" + mode + "_1H", "_FOSC_XT_XT_1H"});
+    std::vector<std::string> oscillator = {
+        "_OSC_" + mode + "_1H", "_FOSC_" + mode + "_1H",
+        "_FOSC_" + mode + (crystal > 16000000 ? "HP" : "MP") + "_1H",
+        "_FOSC_" + mode + "_" + mode + "_1H", "_FOSC_XT_XT_1H"};
+    if (pll) {
+      // HSPLL where the PLL is an oscillator mode of its own; HS and PLLEN/PLLCFG on the K22.
+      oscillator.insert(oscillator.begin(), {"_OSC_HSPLL_1H", "_FOSC_HSPLL_HS_1H"});
+    }
+    wanted.push_back(oscillator);
+    wanted.push_back(
+        {pll ? "_PLLEN_ON_1H" : "_PLLEN_OFF_1H", pll ? "_PLLCFG_ON_1H" : "_PLLCFG_OFF_1H"});
+    if (pll && clock.cpuDivider != 0) {
+      // The 96 MHz PLL takes 4 MHz: a 20 MHz crystal divided by 5; the CPU runs at 96 MHz / N.
+      static constexpr std::array<std::string_view, 7> kCpuDividers = {"",
+                                                                       "",
+                                                                       "_CPUDIV_OSC1_PLL2_1L",
+                                                                       "_CPUDIV_OSC2_PLL3_1L",
+                                                                       "_CPUDIV_OSC3_PLL4_1L",
+                                                                       "",
+                                                                       "_CPUDIV_OSC4_PLL6_1L"};
+      wanted.push_back({"_PLLDIV_5_1L"});
+      wanted.push_back({std::string(kCpuDividers[static_cast<std::size_t>(clock.cpuDivider)])});
+    }
     wanted.push_back({"_WDT_OFF_2H", "_WDTEN_OFF_2H"});
     wanted.push_back({"_LVP_OFF_4L"});
     wanted.push_back({"_PBADEN_OFF_3H"});
   } else {
     wanted.push_back({"_" + mode + "_OSC", "_FOSC_" + mode});
+    wanted.push_back({pll ? "_PLLEN_ON" : "_PLLEN_OFF"});
     wanted.push_back({"_WDT_OFF", "_WDTE_OFF"});
     wanted.push_back({"_PWRTE_OFF"});
     wanted.push_back({"_LVP_OFF"});

@@ -62,6 +62,19 @@ struct DeviceTimer {
   bool twoBitClock() const { return !clockSelect[1].empty(); }
 };
 
+// How a device makes its clock from a crystal, from the data sheets' operating speeds and
+// oscillator chapters: HS (XT, LP) runs a crystal of at most `crystalMaxHz`; a PLL multiplies a
+// crystal of 4 MHz to `pllMaxInputHz` by 4 (Times4), or divides its 96 MHz USB PLL by 2, 3, 4 or
+// 6 (Usb96, from a 20 MHz crystal through PLLDIV = 5); the part runs at `maxHz` at most.
+enum class Pll { None, Times4, Usb96 };
+
+struct ClockLimits {
+  double maxHz = 20e6;
+  double crystalMaxHz = 20e6;
+  Pll pll = Pll::None;
+  double pllMaxInputHz = 0;
+};
+
 struct Device {
   std::string_view name;  // "PIC16F877A"
   Series series;
@@ -86,6 +99,7 @@ struct Device {
   // Whether the program's configuration settings follow the order of the device's words (the
   // series' PIC18 program keeps the order it has always written).
   bool settingsByWord = true;
+  ClockLimits clock;
 
   const DeviceTimer* timer(int number) const;
   bool hasTimer(int number) const { return timer(number) != nullptr; }
@@ -112,9 +126,22 @@ struct ConfigSetting {
   std::string_view option;
 };
 
-// The oscillator mode for the frequency (LP, XT, HS, or the device's own HS names) with the
-// watchdog, the low-voltage programming and (PIC18) the analog PORTB off, as the device's
-// include file names them, in the order of its words. Settings a device lacks are left out.
+// How the program's configuration makes the entered clock: a crystal of that frequency, a
+// crystal through the PLL, or nothing the part runs at.
+struct ClockPlan {
+  enum class Kind { Crystal, Pll, AboveMaximum, NotMade };
+  Kind kind = Kind::Crystal;
+  double crystalHz = 0;
+  int cpuDivider = 0;  // Usb96: the 96 MHz PLL's divider (CPUDIV)
+};
+
+ClockPlan PlanClock(const Device& device, double oscillatorHz);
+
+// The oscillator mode for the frequency (LP, XT, HS, or the device's own HS names; through the
+// PLL where the clock needs it, and with the PLL off otherwise, since the erased configuration
+// of the F1823/F1825 and the K22 parts multiplies by 4) with the watchdog, the low-voltage
+// programming and (PIC18) the analog PORTB off, as the device's include file names them, in
+// the order of its words. Settings a device lacks are left out.
 std::vector<ConfigSetting> ProgramConfiguration(const Device& device, double oscillatorHz);
 
 // Every supported device, PIC16 first, in the order of the device choice.

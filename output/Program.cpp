@@ -84,6 +84,14 @@ std::vector<std::string> Description(const core::CalculatorInputs& in, const Pro
   std::vector<std::string> lines;
   lines.push_back(TimerLabel(plan, in) + " on the " + chip.device + " at " +
                   Grouped(in.OscillatorHz) + " Hz, written by Tickwright.");
+  const devices::ClockPlan clock = devices::PlanClock(chip::ProgramDevice(in), in.OscillatorHz);
+  if (clock.kind == devices::ClockPlan::Kind::Pll) {
+    lines.push_back("The configuration runs a crystal of " + Grouped(clock.crystalHz) + " Hz " +
+                    (clock.cpuDivider != 0
+                         ? "through the 96 MHz PLL divided by " + std::to_string(clock.cpuDivider)
+                         : std::string("through the 4x PLL")) +
+                    ".");
+  }
   std::string settings = "Prescaler 1:" + std::to_string(plan.prescaler);
   if (plan.form == 2) {
     settings += ", postscaler 1:" + std::to_string(plan.postscaler) + ", PR" +

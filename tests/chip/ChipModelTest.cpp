@@ -257,6 +257,46 @@ TEST(ChipModel, FastClocksCheckTheRoutineAgainstThePeriod) {
   }
 }
 
+// A clock above the part's highest, or one no crystal of its oscillator makes, is the chip
+// line's first cause; a clock the PLL makes is none.
+TEST(ChipModel, AClockThePartDoesNotRunAtIsNamed) {
+  const struct {
+    std::string_view device;
+    double hz;
+    const char* code;  // empty: no clock cause
+    const char* text;
+  } rows[] = {
+      {"PIC16F877A", 64e6, "clock-above-maximum",
+       "the PIC16F877A runs at 20 MHz at most: it does not run at this clock"},
+      {"PIC18F4520", 64e6, "clock-above-maximum",
+       "the PIC18F4520 runs at 40 MHz at most: it does not run at this clock"},
+      {"PIC18F2550", 40e6, "clock-not-made",
+       "no crystal makes this clock on the PIC18F2550: HS runs one of up to 20 MHz, and its PLL "
+       "gives 96 MHz / 2, 3, 4 or 6"},
+      {"PIC18F4520", 40e6, "", ""},
+      {"PIC18F26K22", 64e6, "", ""},
+      {"PIC16F877A", 20e6, "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.device) + " " + std::to_string(row.hz));
+    core::CalculatorInputs in = Defaults();
+    in.device = devices::FindDevice(row.device);
+    ASSERT_NE(in.device, nullptr);
+    in.series =
+        in.device->series == devices::Series::Pic18 ? core::Series::Pic18 : core::Series::Pic16;
+    in.OscillatorHz = row.hz;
+    in.FoscDiv4 = true;
+    const ChipResult r = ModelChip(in);
+    if (*row.code == 0) {
+      EXPECT_FALSE(HasCause(r, "clock-above-maximum") || HasCause(r, "clock-not-made")) << r.text;
+      continue;
+    }
+    ASSERT_FALSE(r.causes.empty());
+    EXPECT_EQ(r.causes[0].code, row.code);
+    EXPECT_EQ(r.causes[0].text, row.text);
+  }
+}
+
 // Timer4 to Timer6 follow the rules of their kind on a device that has them, named as
 // themselves; anywhere else they are a timer the chip lacks.
 TEST(ChipModel, Timer4To6FollowTheirKindOnTheirDevice) {

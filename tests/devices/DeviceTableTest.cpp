@@ -162,7 +162,7 @@ TEST(AnyDevice, IsTheReferenceDeviceUnderTheSeriesNames) {
 // names the device's include file defines.
 TEST_P(EveryDevice, ProgramConfigurationNamesTheOscillatorAndTheWatchdog) {
   const Device& device = AllDevices()[GetParam()];
-  for (const double hz : {32768.0, 4e6, 20e6}) {
+  for (const double hz : {32768.0, 4e6, 20e6, 24e6, 32e6, 40e6, 48e6, 64e6}) {
     SCOPED_TRACE(hz);
     const std::vector<ConfigSetting> settings = ProgramConfiguration(device, hz);
     const auto has = [&](std::string_view part) {
@@ -177,6 +177,57 @@ TEST_P(EveryDevice, ProgramConfigurationNamesTheOscillatorAndTheWatchdog) {
       EXPECT_TRUE(std::any_of(options.begin(), options.end(), [&](const ConfigOption& o) {
         return o.word == s.word && o.name == s.option;
       })) << s.option;
+    }
+  }
+}
+
+// The clock each preset above 20 MHz gets: a PLL where the part has one and the crystal it
+// needs is one the PLL takes; the PLL switched off otherwise, since the erased configuration of
+// the F1823/F1825 and the K22 parts multiplies by 4.
+TEST(DeviceClocks, PresetsAboveTwentyMegahertzTakeThePllOrAreRefused) {
+  using Kind = ClockPlan::Kind;
+  const struct {
+    std::string_view device;
+    double hz;
+    Kind kind;
+    double crystalHz;
+    std::vector<std::string_view> options;  // among the configuration's settings
+  } rows[] = {
+      {"PIC16F877A", 20e6, Kind::Crystal, 20e6, {"_HS_OSC"}},
+      {"PIC16F877A", 64e6, Kind::AboveMaximum, 64e6, {"_HS_OSC"}},
+      {"PIC16F84", 20e6, Kind::AboveMaximum, 20e6, {"_HS_OSC"}},
+      {"PIC16F1823", 4e6, Kind::Crystal, 4e6, {"_FOSC_XT", "_PLLEN_OFF"}},
+      {"PIC16F1823", 32e6, Kind::Pll, 8e6, {"_FOSC_HS", "_PLLEN_ON"}},
+      {"PIC16F1825", 24e6, Kind::Pll, 6e6, {"_FOSC_HS", "_PLLEN_ON"}},
+      {"PIC16F1825", 40e6, Kind::AboveMaximum, 40e6, {"_PLLEN_OFF"}},
+      {"PIC18F4520", 24e6, Kind::Crystal, 24e6, {"_OSC_HS_1H"}},
+      {"PIC18F4520", 32e6, Kind::Pll, 8e6, {"_OSC_HSPLL_1H"}},
+      {"PIC18F4520", 40e6, Kind::Pll, 10e6, {"_OSC_HSPLL_1H"}},
+      {"PIC18F4520", 64e6, Kind::AboveMaximum, 64e6, {"_OSC_HS_1H"}},
+      {"PIC18F4550",
+       48e6,
+       Kind::Pll,
+       20e6,
+       {"_FOSC_HSPLL_HS_1H", "_PLLDIV_5_1L", "_CPUDIV_OSC1_PLL2_1L"}},
+      {"PIC18F2550", 32e6, Kind::Pll, 20e6, {"_PLLDIV_5_1L", "_CPUDIV_OSC2_PLL3_1L"}},
+      {"PIC18F2550", 40e6, Kind::NotMade, 40e6, {"_FOSC_HS_1H"}},
+      {"PIC18F14K22", 4e6, Kind::Crystal, 4e6, {"_FOSC_XT_1H", "_PLLEN_OFF_1H"}},
+      {"PIC18F14K22", 64e6, Kind::Pll, 16e6, {"_FOSC_HS_1H", "_PLLEN_ON_1H"}},
+      {"PIC18F26K22", 20e6, Kind::Crystal, 20e6, {"_FOSC_HSHP_1H", "_PLLCFG_OFF_1H"}},
+      {"PIC18F26K22", 64e6, Kind::Pll, 16e6, {"_FOSC_HSMP_1H", "_PLLCFG_ON_1H"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.device) + " " + std::to_string(row.hz));
+    const Device* device = FindDevice(row.device);
+    ASSERT_NE(device, nullptr);
+    const ClockPlan plan = PlanClock(*device, row.hz);
+    EXPECT_EQ(plan.kind, row.kind);
+    EXPECT_EQ(plan.crystalHz, row.crystalHz);
+    const std::vector<ConfigSetting> settings = ProgramConfiguration(*device, row.hz);
+    for (const std::string_view option : row.options) {
+      EXPECT_TRUE(std::any_of(settings.begin(), settings.end(), [&](const ConfigSetting& s) {
+        return s.option == option;
+      })) << option;
     }
   }
 }

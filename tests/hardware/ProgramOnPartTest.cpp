@@ -318,6 +318,16 @@ TEST(ProgramOnPart, ProgramsAssembleWithoutMessages) {
       EXPECT_EQ(assembled.status, 0) << assembled.output;
       EXPECT_EQ(assembled.output.find("Message["), std::string::npos) << assembled.output;
     }
+    // The configurations of the presets above 20 MHz: the PLL settings assemble too.
+    for (const char* preset : {"24 MHz", "32 MHz", "40 MHz", "48 MHz", "64 MHz"}) {
+      SCOPED_TRACE(std::string(device.name) + " " + preset);
+      std::ofstream(root / "program.asm")
+          << Program({"--device", std::string(device.name), "--preset", preset});
+      const CommandResult assembled =
+          RunCommand("cd " + ShellQuote(root.string()) + " && gpasm program.asm");
+      EXPECT_EQ(assembled.status, 0) << assembled.output;
+      EXPECT_EQ(assembled.output.find("Message["), std::string::npos) << assembled.output;
+    }
   }
   CleanUp(root);
 }
