@@ -64,8 +64,7 @@ bool IsChosen(const PwmAnswer& answer, const pwm::PwmCandidate& c) {
 std::vector<std::string> PwmCandidateCells(const PwmAnswer& answer, const pwm::PwmCandidate& c) {
   return {"1:" + std::to_string(c.prescaler),
           PeriodRegister(answer) + " = " + std::to_string(c.period), Grouped(c.frequencyHz) + " Hz",
-          Signed(c.errorPercent) + " %" + (c.reachable ? "" : " (out of range)"),
-          Grouped(c.resolutionBits) + " bits"};
+          Signed(c.errorPercent) + " %", Grouped(c.resolutionBits) + " bits"};
 }
 
 const devices::Device* PwmDevice(const core::CalculatorInputs& in) {

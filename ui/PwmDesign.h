@@ -56,8 +56,7 @@ std::string PwmHeading(const PwmAnswer& answer);
 // high time, the resolution. Empty without a setting.
 std::vector<std::string> PwmSummaryLines(const PwmAnswer& answer);
 
-// A candidate's cells: prescaler, PR2, frequency, error, resolution (and "out of range" when
-// the wanted frequency lies beyond the prescaler's PR2).
+// A candidate's cells: prescaler, PR2, frequency, error, resolution.
 std::vector<std::string> PwmCandidateCells(const PwmAnswer& answer, const pwm::PwmCandidate& c);
 bool IsChosen(const PwmAnswer& answer, const pwm::PwmCandidate& c);
 

@@ -167,11 +167,18 @@ std::string BuildPwmText(const ui::PwmAnswer& a) {
   }
   out += "  candidates (best first):\n";
   for (const pwm::PwmCandidate& c : a.result.candidates) {
+    // Columns as wide as the widest cell of each: prescaler, PR2, frequency, error, bits.
+    constexpr std::array<std::size_t, 5> kWidths = {5, 10, 16, 12, 10};
+    const std::vector<std::string> cells = ui::PwmCandidateCells(a, c);
     std::string row = "   ";
-    for (const std::string& cell : ui::PwmCandidateCells(a, c)) {
-      row += " " + cell;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      row += " " + cells[i];
+      if (i + 1 < cells.size() && cells[i].size() < kWidths[i]) {
+        row.append(kWidths[i] - cells[i].size(), ' ');
+      }
     }
-    out += row + (ui::IsChosen(a, c) ? "  <- chosen" : "") + "\n";
+    out += row + (c.reachable ? "" : "  out of range") + (ui::IsChosen(a, c) ? "  <- chosen" : "") +
+           "\n";
   }
   return out;
 }

@@ -244,7 +244,10 @@ void frmPwm::Recalculate() {
   for (const pwm::PwmCandidate& c : answer_.result.candidates) {
     const int row = tblCandidates_->rowCount();
     tblCandidates_->insertRow(row);
-    const std::vector<std::string> cells = PwmCandidateCells(answer_, c);
+    std::vector<std::string> cells = PwmCandidateCells(answer_, c);
+    if (!c.reachable) {
+      cells[3] += " (out of range)";
+    }
     for (std::size_t column = 0; column < cells.size(); ++column) {
       auto* item = new QTableWidgetItem(ToQt(cells[column]));
       if (IsChosen(answer_, c)) {
