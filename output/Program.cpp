@@ -418,37 +418,105 @@ std::string BitRef(std::string_view reg, std::string_view bit) {
   return std::string(reg) + "bits." + std::string(bit);
 }
 
+// One instruction of the assembler program as XC8's in-line assembly takes it: the MPASM style
+// of operands its assembler accepts (",0"/",1" for the destination and the PIC18's RAM access),
+// with bit positions in place of names, which only the C header defines.
+std::string InlineInstruction(std::string_view line, const devices::Device& device) {
+  std::istringstream words{std::string(line)};
+  std::string op;
+  words >> op;
+  std::string rest;
+  std::getline(words, rest);
+  rest = rest.substr(0, rest.find(';'));
+  std::vector<std::string> operands;
+  for (std::size_t at = 0; at < rest.size();) {
+    const std::size_t comma = rest.find(',', at);
+    std::string operand =
+        rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    operand.erase(0, operand.find_first_not_of(' '));
+    operand.erase(operand.find_last_not_of(' ') + 1);
+    operands.push_back(operand);
+    at = comma == std::string::npos ? rest.size() : comma + 1;
+  }
+  if (op == "banksel") {
+    // The PIC18 selects the bank of a counter outside the access bank.
+    return "movlb " + Hex(device.address(operands[0]).value_or(0) >> 8);
+  }
+  if (!operands.empty() && operands[0] == "reload_lo") {
+    operands[0] = "_reload_lo";  // the C variable, as XC8's assembler names it
+  }
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    std::string& o = operands[i];
+    if (o == "F" || o == "BANKED") {
+      o = "1";
+    } else if (o == "W" || o == "ACCESS") {
+      o = "0";
+    } else if (const std::optional<int> bit = device.bitPosition(operands[0], o)) {
+      o = std::to_string(*bit);
+    }
+  }
+  std::string text = op;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    text += (i == 0 ? " " : ", ") + operands[i];
+  }
+  return text;
+}
+
+// The reload as in-line assembly, the assembler program's own instructions: compiled C between
+// stopping and restarting a 16-bit timer, or before a written count, would take cycles the
+// reload values do not allow for. The routine's bank is selected first (bank 0 for the PIC16's
+// registers), since the compiler's code may leave another.
 void EmitCReload(CWriter& c, const ProgramPlan& plan, const core::CalculatorInputs& in) {
-  const Counter k = CounterOf(plan, in);
-  const long long v = plan.reloadValue;
+  const devices::Device& device = chip::ProgramDevice(in);
+  std::vector<std::string> lines;
+  if (plan.enhanced) {
+    lines.push_back("movlb 0x00");
+  } else if (plan.pic16) {
+    for (const char* bit : {"RP0", "RP1"}) {
+      if (const std::optional<int> at = device.bitPosition("STATUS", bit)) {
+        lines.push_back("bcf STATUS, " + std::to_string(*at));
+      }
+    }
+  }
+  Assembler a(plan.pic16, device);
+  EmitAssemblerReload(a, plan, in);
+  std::istringstream text(a.Text());
+  for (std::string line; std::getline(text, line);) {
+    if (line.starts_with("        ")) {
+      lines.push_back(InlineInstruction(line, device));
+    }
+  }
+  c.Statement("/* the reload: the assembler program's instructions */");
+  for (const std::string& line : lines) {
+    c.Statement("asm(\"" + line + "\");");
+  }
+}
+
+// What the XC8 program's header says about its reload and the compiler's own entry code.
+std::vector<std::string_view> Xc8ReloadNote(const ProgramPlan& plan) {
+  std::vector<std::string_view> lines;
+  if (!plan.available || plan.reload == Reload::None) {
+    return lines;
+  }
+  lines.push_back("The reload is the assembler program's own instructions, in asm(), so that no");
+  lines.push_back("compiled code stretches it. XC8's entry code runs before it:");
+  if (plan.enhanced) {
+    lines.push_back("the hardware has saved W, STATUS and BSR, and the reload selects bank 0");
+    lines.push_back("(movlb, 1 cycle) as the assembler program does.");
+  } else if (plan.pic16) {
+    lines.push_back("it saves W, STATUS and PCLATH, where the assembler program takes 4 cycles");
+    lines.push_back("for W and STATUS, and the reload first clears RP0 and RP1 (2 cycles).");
+  } else {
+    lines.push_back("the hardware has saved W, STATUS and BSR in its shadow registers.");
+  }
   if (plan.reload == Reload::Add) {
-    if (!plan.wide) {
-      c.Statement(std::string(k.low) + " += " + Hex(v) + ";",
-                  "the preload, plus the 2 counts the write inhibits");
-      return;
-    }
-    if (plan.timer == 0) {
-      c.Statement("low = TMR0L;", "reading TMR0L latches TMR0H");
-    } else {
-      c.Statement(BitRef(k.control, k.on) + " = 0;", "stopped while the count is added to");
-      c.Statement("low = " + std::string(k.low) + ";");
-    }
-    c.Statement("count = ((unsigned int)" + std::string(k.high) + " << 8 | low) + " + Hex16(v) +
-                "u;");
-    c.Statement(std::string(k.high) + " = (unsigned char)(count >> 8);");
-    c.Statement(std::string(k.low) + " = (unsigned char)count;",
-                plan.timer == 0 ? "loads both bytes" : "");
-    if (plan.timer != 0) {
-      c.Statement(BitRef(k.control, k.on) + " = 1;");
-    }
-    return;
+    lines.push_back("The addition keeps the period whatever the entry code takes.");
+  } else {
+    lines.push_back("The written count allows for the assembler program's cycles up to the");
+    lines.push_back("write: each cycle the entry code and the bank selection take beyond them");
+    lines.push_back("delays it by one (the compiler's listing file gives the entry's length).");
   }
-  if (!k.high.empty()) {
-    c.Statement(std::string(k.high) + " = " + Hex(v >> 8) + ";", "high byte first");
-  }
-  c.Statement(
-      std::string(k.low) + " = " + Hex(v) + ";",
-      plan.externalClock ? "the preload" : "the preload, raised for the cycles since the overflow");
+  return lines;
 }
 
 std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan,
@@ -463,8 +531,9 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
   const devices::Device& device = chip::ProgramDevice(in);
   const std::string cpu(device.name.substr(3));
   c.Line(" * MPLAB XC8: xc8-cc -mcpu=" + cpu + " program.c");
-  c.Line(" * The reload values allow for the assembler program's timing; the compiler's code");
-  c.Line(" * may take a few cycles more where a write cannot add to the running count.");
+  for (const std::string_view line : Xc8ReloadNote(plan)) {
+    c.Line(" * " + std::string(line));
+  }
   c.Line(" */");
   c.Line("#include <xc.h>");
   c.Line();
@@ -475,13 +544,13 @@ std::string Xc8Program(const core::CalculatorInputs& in, const ProgramPlan& plan
   }
   c.Line("#pragma config " + line);
   c.Line();
+  if (plan.available && plan.reload == Reload::Add && plan.wide && plan.timer == 0) {
+    c.Line("__near unsigned char reload_lo; /* the reload's low byte, in the access bank */");
+    c.Line();
+  }
   const InterruptSource source = InterruptSourceOf(in);
   c.Line(pic16 ? "void __interrupt() isr(void)" : "void __interrupt(high_priority) isr(void)");
   c.Line("{");
-  if (plan.available && plan.reload == Reload::Add && plan.wide) {
-    c.Statement("unsigned char low;");
-    c.Statement("unsigned int count;");
-  }
   if (plan.available && plan.reload != Reload::None) {
     EmitCReload(c, plan, in);
   }

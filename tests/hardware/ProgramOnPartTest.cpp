@@ -332,5 +332,61 @@ TEST(ProgramOnPart, ProgramsAssembleWithoutMessages) {
   CleanUp(root);
 }
 
+// The XC8 program's reload is in-line assembly: its instructions, in the operand style both
+// XC8's assembler and MPASM take, assemble for the device without a warning (the register
+// names are the include file's, as XC8's headers define them for assembly too; gpasm's bank
+// reminder, which it gives for the access bank too, is off as in the programs).
+TEST(ProgramOnPart, Xc8InlineReloadAssembles) {
+  if (!SimulatorAvailable()) {
+    GTEST_SKIP() << "gputils/gpsim not installed: the programs are not run on a simulated chip";
+  }
+  const std::filesystem::path root = MakeRoot("tw-inline");
+  ASSERT_FALSE(root.empty());
+  const std::regex inline_(R"re(^\s+asm\("([^"]*)"\);)re");
+  int checked = 0;
+  for (const devices::Device& device : devices::AllDevices()) {
+    for (const devices::DeviceTimer& t : device.timers) {
+      for (const std::string_view prescaler : {t.prescalers.front(), t.prescalers.back()}) {
+        std::vector<std::string> actions = {"--device",    std::string(device.name),
+                                            "--timer",     std::to_string(t.number),
+                                            "--fosc4",     "on",
+                                            "--prescaler", std::string(prescaler),
+                                            "--preload",   "200"};
+        if (t.kind == devices::TimerKind::Counter16) {
+          actions.back() = "65036";
+        }
+        SCOPED_TRACE(std::string(device.name) + " timer" + std::to_string(t.number) + " " +
+                     std::string(prescaler));
+        std::istringstream lines(DriverOutput(actions, "--program xc8").output);
+        std::string body;
+        for (std::string line; std::getline(lines, line);) {
+          std::smatch m;
+          if (std::regex_search(line, m, inline_)) {
+            body += "        " + m[1].str() + "\n";
+          }
+        }
+        if (t.kind == devices::TimerKind::Match8) {
+          EXPECT_EQ(body, "") << "Timer2 restarts by itself: no reload";
+          continue;
+        }
+        ASSERT_NE(body, "");
+        std::ofstream(root / "inline.asm")
+            << "        list p=" << device.processor.substr(1) << "\n        #include <"
+            << device.processor << ".inc>\n        errorlevel -302\n_reload_lo equ 0x20\n"
+            << "        org 0\n"
+            << body << "        end\n";
+        const CommandResult assembled =
+            RunCommand("cd " + ShellQuote(root.string()) + " && gpasm inline.asm");
+        EXPECT_EQ(assembled.status, 0) << assembled.output << body;
+        EXPECT_EQ(assembled.output.find("Message["), std::string::npos) << assembled.output;
+        EXPECT_EQ(assembled.output.find("Warning["), std::string::npos) << assembled.output;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 50);
+  CleanUp(root);
+}
+
 }  // namespace
 }  // namespace tw::hardware

@@ -69,6 +69,46 @@ std::string Hex(unsigned value) {
   return text;
 }
 
+// asm("op f, d, a") of the reload: movlw, addlw, movwf, movf, addwf, addwfc, incf, bcf, bsf,
+// btfsc (skipping the next asm()), movlb (no banks on the host). `_reload_lo` is a byte of its
+// own; the carry is STATUS bit 0.
+constexpr const char* kAsmInterpreter = R"(static unsigned char tw_w, tw_reload_lo;
+static int tw_skip;
+static volatile unsigned char *tw_file(const char *name) {
+  unsigned i;
+  if (strcmp(name, "_reload_lo") == 0) return &tw_reload_lo;
+  for (i = 0; i < sizeof tw_names / sizeof tw_names[0]; ++i)
+    if (strcmp(tw_names[i].name, name) == 0) return &tw_regs[tw_names[i].address];
+  abort();
+}
+static void tw_asm(const char *text) {
+  char op[16] = "", a[32] = "", b[16] = "1";
+  volatile unsigned char *status = tw_file("STATUS"), *f = 0;
+  unsigned v, carry = *status & 1u;
+  if (tw_skip) { tw_skip = 0; return; }
+  if (sscanf(text, "%15s %31[^,], %15[^,]", op, a, b) < 2) abort();
+  if (strcmp(op, "movlw") == 0 || strcmp(op, "addlw") == 0 || strcmp(op, "movlb") == 0) {
+    v = (unsigned)strtoul(a, 0, 0);
+    if (op[0] == 'a') { v += tw_w; *status = (unsigned char)((*status & ~1u) | (v > 0xFF)); }
+    if (op[3] != 'b') tw_w = (unsigned char)v;
+    return;
+  }
+  f = tw_file(a);
+  if (strcmp(op, "bcf") == 0) { *f &= (unsigned char)~(1u << atoi(b)); return; }
+  if (strcmp(op, "bsf") == 0) { *f |= (unsigned char)(1u << atoi(b)); return; }
+  if (strcmp(op, "btfsc") == 0) { tw_skip = !(*f >> atoi(b) & 1u); return; }
+  if (strcmp(op, "movwf") == 0) { *f = tw_w; return; }
+  if (strcmp(op, "movf") == 0) v = *f;
+  else if (strcmp(op, "incf") == 0) v = *f + 1u;
+  else if (strcmp(op, "addwf") == 0 || strcmp(op, "addwfc") == 0) {
+    v = *f + tw_w + (op[5] == 'c' ? carry : 0u);
+    *status = (unsigned char)((*status & ~1u) | (v > 0xFF));
+  } else abort();
+  if (atoi(b) == 0) tw_w = (unsigned char)v; else *f = (unsigned char)v;
+}
+#define asm(text) tw_asm(text)
+)";
+
 // The host's <xc.h>: registers as bytes of one register file, bit structures as unions of
 // bit-field structures (one for each set of names a bit has), the XC8 built-ins as no-ops that
 // count.
@@ -80,6 +120,16 @@ std::string HostHeader(const IncludeFile& inc, const std::string& source, bool p
   h << "extern unsigned long tw_delay_cycles;\n";
   h << "#define __interrupt(...)\n";
   h << "#define _delay(n) (tw_delay_cycles += (unsigned long)(n))\n";
+  // The in-line assembly of the reload, run by a small interpreter of the instructions it uses,
+  // on the same register file; the register names are looked up before the macros below
+  // replace them.
+  h << "#include <stdio.h>\n#include <stdlib.h>\n#include <string.h>\n#define __near\n";
+  h << "static const struct { const char *name; unsigned address; } tw_names[] = {\n";
+  for (const auto& [name, address] : inc.registers) {
+    h << "  {\"" << name << "\", " << Hex(address) << "},\n";
+  }
+  h << "};\n";
+  h << kAsmInterpreter;
   for (const auto& [name, address] : inc.registers) {
     h << "#define " << name << " (tw_regs[" << Hex(address) << "])\n";
   }
