@@ -200,6 +200,11 @@ std::string WriteConfigurationLink(const Configuration& configuration) {
 }
 
 ReadResult ReadConfigurationLink(std::string_view link) {
+  // The file reader's limit of 1 MiB, in base64 and with room to spare.
+  constexpr std::size_t kMaxLinkSize = 2 << 20;
+  if (link.size() > kMaxLinkSize) {
+    return Refused("it is too long for a Tickwright link (more than 2 MiB)");
+  }
   if (const std::size_t hash = link.find('#'); hash != std::string_view::npos) {
     link.remove_prefix(hash + 1);
   }
@@ -207,7 +212,10 @@ ReadResult ReadConfigurationLink(std::string_view link) {
     link.remove_prefix(kLinkKey.size());
   }
   const std::size_t point = link.find('.');
-  if (point == std::string_view::npos) {
+  const std::string_view form = link.substr(0, point);
+  // A form number is a few digits; anything else is no link of ours, and is not repeated.
+  if (point == std::string_view::npos || form.empty() || form.size() > 9 ||
+      form.find_first_not_of("0123456789") != std::string_view::npos) {
     return Refused("it is not a Tickwright link (no form number)");
   }
   if (link.substr(0, point + 1) != kFormVersion) {
@@ -229,7 +237,10 @@ ReadResult ReadConfigurationLink(std::string_view link) {
   Json patch;
   try {
     patch = Json::parse(*patchText, limitDepth);
-  } catch (const Json::parse_error&) {
+  } catch (const Json::out_of_range&) {
+    // 406: a number beyond the range of a double.
+    return Refused("it is not a Tickwright link (the configuration holds a number out of range)");
+  } catch (const Json::exception&) {
     return Refused("it is not a Tickwright link (the configuration is not JSON)");
   }
   if (tooDeep) {

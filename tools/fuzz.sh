@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 ALL_TARGETS=(fuzz_number_reader fuzz_format_pattern fuzz_number_text fuzz_actions fuzz_chip_model
-             fuzz_configuration)
+             fuzz_configuration fuzz_configuration_link)
 JOBS=${JOBS:-2}
 
 coverage=0
@@ -48,13 +48,14 @@ options_for() {
     fuzz_format_pattern) echo "-max_len=208 -dict=tests/fuzz/numbers.dict" ;;
     fuzz_number_reader) echo "-max_len=512 -dict=tests/fuzz/numbers.dict" ;;
     fuzz_configuration) echo "-max_len=4096 -dict=tests/fuzz/configuration.dict" ;;
+    fuzz_configuration_link) echo "-max_len=2048 -dict=tests/fuzz/configuration.dict" ;;
   esac
 }
 
 # Real inputs a target starts from besides its own corpus: saved configuration files.
 seeds_for() {
   case "$1" in
-    fuzz_configuration) echo "tests/fuzz/configurations" ;;
+    fuzz_configuration | fuzz_configuration_link) echo "tests/fuzz/configurations" ;;
   esac
 }
 

@@ -84,6 +84,9 @@ TEST(ConfigurationLink, RefusesWhatItCannotRead) {
   };
   const std::vector<Case> cases = {
       {"empty", "", "it is not a Tickwright link (no form number)"},
+      {"no number before the point", "c=x\n1.e30", "it is not a Tickwright link (no form number)"},
+      {"too long", "c=1." + std::string(3 << 20, 'A'),
+       "it is too long for a Tickwright link (more than 2 MiB)"},
       {"a later form", "c=2.e30",
        "it is a link of form 2, which this Tickwright cannot read (it reads form 1)"},
       {"not base64", "c=1.e3+0",
@@ -93,6 +96,9 @@ TEST(ConfigurationLink, RefusesWhatItCannotRead) {
       {"not JSON", "c=1.bm9uZQ", "it is not a Tickwright link (the configuration is not JSON)"},
       {"no object", "c=1.WzFd",
        "it is not a Tickwright link (the configuration is no JSON object)"},
+      // {"preload":2e308}
+      {"a number out of range", "c=1.eyJwcmVsb2FkIjoyZTMwOH0",
+       "it is not a Tickwright link (the configuration holds a number out of range)"},
       // {"a":{"a":{"a":{"a":{"a":{"a":{"a":{"a":{"a":{}}}}}}}}}}
       {"nested too deeply",
        "c=1.eyJhIjp7ImEiOnsiYSI6eyJhIjp7ImEiOnsiYSI6eyJhIjp7ImEiOnsiYSI6e319fX19fX19fX0",
