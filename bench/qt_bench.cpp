@@ -1,7 +1,9 @@
 // The user's actions through the Qt window on the offscreen platform: each action starts on the
 // widget (a click, a key press, a slider step), runs the form's handling through the binding,
-// and is timed until the widgets show the result and the window has repainted. Run by
-// tools/bench.sh; the test suite runs none of this.
+// and is timed until the widgets show the result and the window has repainted; and the dialogs
+// the window opens, timed to their first paint. Each timed benchmark reports its budget
+// (budget_us): a quarter of a frame for an action with its repaint, a frame for a dialog. Run by
+// tools/bench.sh (at one and two device pixels per pixel); the test suite runs none of this.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMoveEvent>
@@ -18,20 +21,31 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSlider>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/modMain.h"
 #include "bench/UserActions.h"
 #include "ui/qt/MainWindow.h"
+#include "ui/qt/QtServices.h"
+#include "ui/qt/frmCandidates.h"
+#include "ui/qt/frmProgram.h"
 
 namespace tw::bench {
 namespace {
+
+// What a person does not notice: a quarter of a frame of 60 Hz for an action with its repaint
+// (room for a slower machine), a whole frame for a dialog to open.
+constexpr double kActionBudgetUs = 4000;
+constexpr double kDialogBudgetUs = 16000;
 
 // The window program as main_gui starts it, with recorded message boxes and no shell.
 class QtWindow {
@@ -260,41 +274,50 @@ void BM_QtUserAction(benchmark::State& state, const UserAction* model, const Wid
       benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
   state.counters["kpx"] =
       benchmark::Counter(static_cast<double>(pixels) / 1000, benchmark::Counter::kAvgIterations);
+  if (until == Until::Repainted) {
+    state.counters["budget_us"] = kActionBudgetUs;
+  }
 }
 
-// The same actions on the model behind the window, untimed settling: what the binding adds to
-// the handling without the repaint. Each run is followed by the same action from its widget,
-// timed as the updated part of BM_QtUserAction: the two alternate run by run, so the ratio of
-// their times (the counter widget_us) is taken at the same moments of a shared machine.
-void BM_QtModelAction(benchmark::State& state, const UserAction* model,
-                      const WidgetAction* widget) {
+// The heaviest dialogs as "All candidates..." and "Program..." open them over the window, from
+// their making to their first paint: the candidates of 1 ms on Timer2 of a PIC16F1823 at 20 MHz
+// (four prescalers by sixteen postscalers, 64 rows), and the whole program for the same timer.
+enum class Dialog { Candidates, Program };
+
+void BM_QtDialogOpen(benchmark::State& state, Dialog which) {
   QtWindow window;
-  Window w = window.Model();
-  model->prepare(w);
-  model->undo(w);
+  ui::frmCalculator& form = window.Model().form;
+  const std::vector<std::string>& devices = form.cbDevice.Items();
+  const auto device = std::find(devices.begin(), devices.end(), "PIC16F1823");
+  Require(device != devices.end(), "PIC16F1823 in the device list");
+  form.cbDevice.UserSelect(static_cast<int>(device - devices.begin()));
+  form.opFreq[10].UserClick();
+  form.opTmr[2].UserClick();
+  form.txtSearchInt.UserEdit("1000000");
   QtWindow::Settle();
-  model->act(w);
-  QtWindow::Settle();
-  Require(model->done(w), model->name);
-  model->undo(w);
-  QtWindow::Settle();
-  double widgetSeconds = 0;
+  const std::optional<search::CandidateTable> table = form.ListCandidates();
+  Require(table && table->rows.size() == 64, "64 candidates");
+  ui::QtClipboard clipboard;
+  ui::QtFileDialog files;
+  ui::RecordingMessageBox messages;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    RunTimedAction(*model, w);
-    auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    model->undo(w);
+    PaintCounter counter;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<QDialog> dialog;
+    if (which == Dialog::Candidates) {
+      dialog = std::make_unique<ui::frmCandidates>(form, &window.Main());
+    } else {
+      dialog = std::make_unique<ui::frmProgram>(form, clipboard, files, messages, &window.Main());
+    }
+    dialog->show();
     QtWindow::Settle();
-    start = std::chrono::steady_clock::now();
-    RunTimedWidgetAction(window, *widget, Until::WidgetsUpdated);
-    end = std::chrono::steady_clock::now();
-    widgetSeconds += std::chrono::duration<double>(end - start).count();
-    model->undo(w);
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    Require(counter.paints > 0, "the dialog painted");
+    dialog.reset();
     QtWindow::Settle();
   }
-  state.counters["widget_us"] =
-      benchmark::Counter(widgetSeconds * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["budget_us"] = kDialogBudgetUs;
 }
 
 // Building the window, loading the form and showing it up to the first paint, in the process.
@@ -322,9 +345,10 @@ void RegisterActions() {
           ->Unit(benchmark::kMicrosecond);
     }
   }
-  for (const UserAction& action : UserActions()) {
-    benchmark::RegisterBenchmark(("BM_QtModelAction/" + std::string(action.name)).c_str(),
-                                 BM_QtModelAction, &action, WidgetActionFor(action.name))
+  for (const auto& [dialog, name] : {std::pair{Dialog::Candidates, "candidates_64_rows"},
+                                     std::pair{Dialog::Program, "program_Timer2"}}) {
+    benchmark::RegisterBenchmark(("BM_QtDialogOpen/" + std::string(name)).c_str(), BM_QtDialogOpen,
+                                 dialog)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
   }
