@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "chip/ChipModel.h"
@@ -340,6 +341,12 @@ double WantedError(WantedKind kind, double wanted, double periodNs) {
 
 std::string ScalerText(int ratio) {
   return "1:" + std::to_string(ratio);
+}
+
+std::string RegisterHexText(long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(value));
+  return text;
 }
 
 }  // namespace tw::search

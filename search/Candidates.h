@@ -104,4 +104,7 @@ double WantedError(WantedKind kind, double wanted, double periodNs);
 // "1:N", the text of a scaler list entry.
 std::string ScalerText(int ratio);
 
+// The register value in hexadecimal as the table shows it, without a prefix ("FA").
+std::string RegisterHexText(long value);
+
 }  // namespace tw::search

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include "chip/ChipModel.h"
 
 #include "config/Configuration.h"
@@ -357,14 +356,6 @@ class frmCalculator {
   std::vector<std::string> ChipLines() const;
   // The whole program for the selected timer and settings, LF line ends.
   std::string ProgramText(output::ProgramLanguage language) const;
-  // The table as CSV (RFC 4180, CR LF, a header row): the numbers unformatted with "." in ns,
-  // Hz, percent and ppm, the postscaler empty for timers without one; the header alone without
-  // a wanted value.
-  std::string CandidatesCsv() const;
-  // The rows as JSON objects, the numbers unformatted (ns, Hz, percent, ppm); the chip's
-  // figures and the postscaler null where there are none. An empty array without a wanted
-  // value.
-  nlohmann::ordered_json CandidateRows() const;
 
   // listing language
   void ApplyLanguage();

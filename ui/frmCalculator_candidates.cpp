@@ -1,7 +1,4 @@
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "core/NumberFormat.h"
 #include "search/Search.h"
@@ -23,12 +20,6 @@ double SearchBoxNumber(const TextBox& box) {
 bool Wanted(const TextBox& box) {
   // The same text comparison as SEARCH's: "0.0" is something to look for.
   return box.Text() != "0";
-}
-
-std::string HexText(long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%lX", static_cast<unsigned long>(value));
-  return text;
 }
 
 // An exact row shows a plain 0; any other error keeps its decimals, so that a tiny error never
@@ -127,7 +118,7 @@ frmCalculator::CandidateTexts frmCalculator::ShowCandidate(const search::Candida
     texts.postscaler = search::ScalerText(candidate.postscalerRatio);
   }
   texts.decimal = std::to_string(candidate.registerValue);
-  texts.hex = HexText(candidate.registerValue);
+  texts.hex = search::RegisterHexText(candidate.registerValue);
   texts.period = core::FormatPattern(candidate.periodNs / values_.TimeDivisor, PeriodPattern());
   texts.frequency =
       core::FormatPattern(candidate.frequencyHz / values_.FrequencyDivisor, kFrequencyPattern);
@@ -211,106 +202,6 @@ void frmCalculator::cmdApplyCloser_Click() {
   const search::Candidate row = *closer_;
   WithdrawCloserCandidate();
   ApplyCandidate(row);
-}
-
-namespace {
-
-// The columns of a candidate row, in the order the driver's JSON and the CSV give them.
-constexpr std::array<std::string_view, 14> kCandidateColumns = {
-    "row",         "prescaler",    "postscaler", "registerValue", "registerHex",      "periodNs",
-    "frequencyHz", "errorPercent", "errorPpm",   "chipPeriodNs",  "chipErrorPercent", "exact",
-    "clamped",     "search"};
-
-// One field of a CSV record: quoted, with its quotes doubled, when it holds a separator, a
-// quote or a line break.
-void AppendCsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (const char c : field) {
-    out += c;
-    if (c == '"') {
-      out += '"';
-    }
-  }
-  out += '"';
-}
-
-template <class Fields>
-void AppendCsvRecord(std::string& out, const Fields& fields) {
-  bool first = true;
-  for (const auto& field : fields) {
-    if (!first) {
-      out += ',';
-    }
-    first = false;
-    AppendCsvField(out, field);
-  }
-  out += "\r\n";
-}
-
-}  // namespace
-
-nlohmann::ordered_json frmCalculator::CandidateRows() const {
-  using Json = nlohmann::ordered_json;
-  Json rows = Json::array();
-  const std::optional<search::CandidateTable> table = ListCandidates();
-  if (!table) {
-    return rows;
-  }
-  const auto optional = [](const std::optional<double>& value) {
-    return value ? Json(*value) : Json(nullptr);
-  };
-  for (std::size_t i = 0; i < table->rows.size(); ++i) {
-    const search::Candidate& row = table->rows[i];
-    const CandidateTexts texts = ShowCandidate(*table, i);
-    const std::array<Json, kCandidateColumns.size()> values = {
-        i + 1,
-        texts.prescaler,
-        table->hasPostscaler ? Json(texts.postscaler) : Json(nullptr),
-        row.registerValue,
-        texts.hex,
-        row.periodNs,
-        row.frequencyHz,
-        row.errorPercent,
-        row.errorPpm,
-        optional(row.chipPeriodNs),
-        optional(row.chipErrorPercent),
-        row.exact,
-        row.clamped,
-        row.searchPick};
-    Json json = Json::object();
-    for (std::size_t c = 0; c < values.size(); ++c) {
-      json[std::string(kCandidateColumns[c])] = values[c];
-    }
-    rows.push_back(std::move(json));
-  }
-  return rows;
-}
-
-std::string frmCalculator::CandidatesCsv() const {
-  std::string out;
-  AppendCsvRecord(out, kCandidateColumns);
-  for (const auto& row : CandidateRows()) {
-    std::vector<std::string> fields;
-    for (const auto& [column, value] : row.items()) {
-      // Texts as they are, numbers as JSON writes them (with "."), nothing for none; a number
-      // beyond every double (an error in ppm at a clock of nearly nothing) is "inf", which JSON
-      // would write as null.
-      if (value.is_number_float() && !std::isfinite(value.get<double>())) {
-        const double number = value.get<double>();
-        fields.push_back(std::isnan(number) ? "nan" : number > 0 ? "inf" : "-inf");
-        continue;
-      }
-      fields.push_back(value.is_string() ? value.get<std::string>()
-                       : value.is_null() ? std::string()
-                                         : value.dump());
-    }
-    AppendCsvRecord(out, fields);
-  }
-  return out;
 }
 
 }  // namespace tw::ui

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cli/Json.h"
+#include "export/CandidateExport.h"
 
 namespace tw::cli {
 
@@ -122,7 +123,7 @@ std::string BuildCandidatesText(const Session& session) {
 }
 
 Json CandidatesJson(const Session& session) {
-  return session.Form().CandidateRows();
+  return exports::CandidateRows(session.Form().ListCandidates());
 }
 
 }  // namespace tw::cli

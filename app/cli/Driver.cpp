@@ -17,6 +17,7 @@
 #include "core/Oscillator.h"
 #include "core/ShownText.h"
 #include "devices/Devices.h"
+#include "export/CandidateExport.h"
 #include "output/Program.h"
 #include "output/PwmOutput.h"
 #include "tickwright/BuildSettings.h"
@@ -598,7 +599,7 @@ std::string Printed(const Session& session, const Output& output) {
   switch (output.form) {
     case OutputForm::Report:
       if (output.csv) {
-        return session.Form().CandidatesCsv();
+        return exports::CandidatesCsv(session.Form().ListCandidates());
       }
       if (output.candidates) {
         return BuildCandidatesText(session);

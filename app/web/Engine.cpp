@@ -10,6 +10,7 @@
 #include "app/cli/Report.h"
 #include "config/ConfigurationLink.h"
 #include "core/ShownText.h"
+#include "export/CandidateExport.h"
 #include "output/ExampleTexts.h"
 #include "output/Program.h"
 #include "tickwright/BuildSettings.h"
@@ -216,7 +217,7 @@ std::string Engine::Output(std::string_view what, std::string_view argument) con
     return cli::BuildCandidatesText(session);
   }
   if (what == "csv") {
-    return session.Form().CandidatesCsv();
+    return exports::CandidatesCsv(session.Form().ListCandidates());
   }
   if (what == "chip") {
     return cli::BuildChipText(session);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/TextFile.h"
+#include "export/CandidateExport.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -226,7 +227,9 @@ void frmCandidates::cmdSaveCsv_Click() {
   if (!path) {
     return;
   }
-  if (const std::string why = config::WriteTextFile(*path, form_.CandidatesCsv()); !why.empty()) {
+  if (const std::string why =
+          config::WriteTextFile(*path, exports::CandidatesCsv(form_.ListCandidates()));
+      !why.empty()) {
     messages_->Show("The table was not saved: " + why + ".", MessageIcon::Critical,
                     MessageButtons::Ok, form_.Values().productName);
   }

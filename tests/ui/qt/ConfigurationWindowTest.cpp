@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "config/TextFile.h"
+#include "export/CandidateExport.h"
 #include "tests/ui/qt/QStringPrinter.h"
 #include "tests/ui/qt/WindowFixture.h"
 #include "ui/qt/frmCandidates.h"
@@ -228,9 +229,9 @@ TEST_F(ConfigurationWindowTest, TheCandidatesDialogSavesItsTableAsCsv) {
   frmCandidates dialog(form, window.get(), &files, &messages);
   ASSERT_NE(dialog.cmdSaveCsv(), nullptr);
   QTest::mouseClick(dialog.cmdSaveCsv(), Qt::LeftButton);
-  EXPECT_EQ(Read(PathOf("table.csv")), form.CandidatesCsv());
+  const std::string csv = exports::CandidatesCsv(form.ListCandidates());
+  EXPECT_EQ(Read(PathOf("table.csv")), csv);
   // The header and one record for each of the 48 rows.
-  const std::string csv = form.CandidatesCsv();
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 49);
   // A folder is no place for the table: one message, and the file saved before stays.
   QTest::mouseClick(dialog.cmdSaveCsv(), Qt::LeftButton);
