@@ -211,9 +211,43 @@ TEST(ProgramOnPart, RoutineKeepsItsPeriodWithTheIdleLoopInAnotherBank) {
   CleanUp(root);
 }
 
+// The registers the set-up (from `start:` to `idle:`) writes beyond the listing's, the
+// interrupt's flag and enables, and the pin's TRIS, port or latch and analog select.
+std::vector<std::string> UnlistedSetupWrites(const std::string& program,
+                                             const std::vector<Assignment>& listed,
+                                             const devices::Device& device,
+                                             const devices::DeviceTimer& t) {
+  std::vector<std::string> allowed = {"INTCON",
+                                      std::string(t.flag.reg),
+                                      std::string(t.enable.reg),
+                                      std::string("TRIS") + device.togglePort,
+                                      std::string("PORT") + device.togglePort,
+                                      std::string("LAT") + device.togglePort,
+                                      std::string(device.analogSelect.reg),
+                                      std::string(t.counterLow),
+                                      std::string(t.counterHigh)};
+  for (const Assignment& a : listed) {
+    allowed.push_back(a.reg);
+  }
+  const std::regex write(R"(^\s+(?:bcf|bsf|movwf|clrf)\s+([A-Za-z0-9_]+))");
+  std::vector<std::string> unlisted;
+  const std::size_t start = program.find("\nstart:");
+  const std::size_t idle = program.find("\nidle:");
+  std::istringstream lines(program.substr(start, idle - start));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, write) &&
+        std::find(allowed.begin(), allowed.end(), m[1].str()) == allowed.end()) {
+      unlisted.push_back(line);
+    }
+  }
+  return unlisted;
+}
+
 // The registers the listing writes, except the counters, which run on: after the program's
 // set-up each holds what it held at reset with the listing's bits (or whole value) written, and
-// nothing more, on every device and timer, at Fosc/4 and with it cleared.
+// nothing more, on every device and timer, at Fosc/4 and with it cleared; and the set-up writes
+// no other register but the interrupt's and the pin's.
 TEST(ProgramOnPart, SetupLeavesTheListingsRegisters) {
   if (!SimulatorAvailable()) {
     GTEST_SKIP() << "gputils/gpsim not installed: the programs are not run on a simulated chip";
@@ -226,6 +260,7 @@ TEST(ProgramOnPart, SetupLeavesTheListingsRegisters) {
     std::vector<Assignment> listed;
     std::vector<std::string> registers;
     std::vector<std::uint32_t> addresses;
+    std::vector<std::string> unlisted;  // registers the set-up writes that it should not
     std::future<PartRun> run;
   };
   std::vector<Case> cases;
@@ -263,7 +298,9 @@ TEST(ProgramOnPart, SetupLeavesTheListingsRegisters) {
         }
         const std::filesystem::path dir = root / std::to_string(cases.size());
         std::filesystem::create_directories(dir);
-        c.run = std::async(std::launch::async, RunOnPart, dir, Program(actions),
+        const std::string program = Program(actions);
+        c.unlisted = UnlistedSetupWrites(program, c.listed, device, t);
+        c.run = std::async(std::launch::async, RunOnPart, dir, program,
                            std::vector<std::string>{"start", "idle"}, c.addresses, 2, 100000);
         cases.push_back(std::move(c));
       }
@@ -271,6 +308,7 @@ TEST(ProgramOnPart, SetupLeavesTheListingsRegisters) {
   }
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.unlisted.empty()) << ::testing::PrintToString(c.unlisted);
     const PartRun run = c.run.get();
     ASSERT_TRUE(run.failure.empty()) << run.failure;
     ASSERT_FALSE(c.registers.empty());
