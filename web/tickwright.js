@@ -377,10 +377,11 @@ function drawCandidates() {
     });
   }
   const body = document.querySelector('#candidatesTable tbody');
-  body.replaceChildren(...rows.map((r) => {
+  body.replaceChildren(...rows.map((r, index) => {
     const tr = document.createElement('tr');
     tr.dataset.row = String(r.row);
-    tr.tabIndex = 0;
+    // One stop of Tab for the whole table; the arrows move along its rows.
+    tr.tabIndex = index === 0 ? 0 : -1;
     tr.setAttribute('aria-selected', 'false');
     r.cells.forEach((cell, i) => {
       const td = document.createElement('td');
@@ -480,9 +481,15 @@ function wire() {
     const tr = event.target.closest('tbody tr');
     if (!tr) return;
     if (event.key === ' ') { event.preventDefault(); selectCandidate(tr); }
-    if (event.key === 'Enter') { selectCandidate(tr); applyCandidate(); }
-    if (event.key === 'ArrowDown' && tr.nextElementSibling) { event.preventDefault(); tr.nextElementSibling.focus(); }
-    if (event.key === 'ArrowUp' && tr.previousElementSibling) { event.preventDefault(); tr.previousElementSibling.focus(); }
+    // Handled here: the key must not go on to the button that takes the focus back.
+    if (event.key === 'Enter') { event.preventDefault(); selectCandidate(tr); applyCandidate(); }
+    const next = { ArrowDown: tr.nextElementSibling, ArrowUp: tr.previousElementSibling }[event.key];
+    if (next) {
+      event.preventDefault();
+      tr.tabIndex = -1;
+      next.tabIndex = 0;
+      next.focus();
+    }
   });
   byId('applyCandidate').onclick = applyCandidate;
   byId('saveCandidates').onclick = () => download(call('tw_output', 'csv', ''), 'candidates.csv', 'text/csv');

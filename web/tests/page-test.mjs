@@ -65,6 +65,7 @@ try {
     Tab: { code: 'Tab', keyCode: 9 }, Enter: { code: 'Enter', keyCode: 13, text: '\r' },
     ' ': { code: 'Space', keyCode: 32, text: ' ' }, ArrowRight: { code: 'ArrowRight', keyCode: 39 },
     ArrowLeft: { code: 'ArrowLeft', keyCode: 37 }, Backspace: { code: 'Backspace', keyCode: 8 },
+    ArrowDown: { code: 'ArrowDown', keyCode: 40 }, ArrowUp: { code: 'ArrowUp', keyCode: 38 },
   };
   const press = async (key) => {
     const k = keys[key] ?? { code: `Key${key.toUpperCase()}`, keyCode: key.toUpperCase().charCodeAt(0), text: key };
@@ -167,7 +168,14 @@ try {
   check('candidates sorted by register', await registers(), ascending);
   await click(`document.querySelector('#candidatesTable button[data-column="2"]')`);
   check('candidates sorted the other way', await registers(), [...ascending].reverse());
-  await click(`document.getElementById('closeCandidates')`);
+  // By keyboard: the arrow moves to the second row shown, Enter applies it as the driver's
+  // --apply-candidate applies that row.
+  await js(`document.querySelector('#candidatesTable tbody tr').focus()`);
+  await press('ArrowDown');
+  const row = await js(`document.activeElement.dataset.row`);
+  await press('Enter');
+  check('candidate applied by Enter', [await js(`document.getElementById('candidatesDialog').open`), await listing()],
+    [false, native(['--wanted-period', '1', '--apply-candidate', row, '--listing'])]);
 
   // A question is asked in the browser's dialog; Cancel keeps the values.
   await click(control('txtFreq'));
