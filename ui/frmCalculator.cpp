@@ -1,6 +1,5 @@
 #include "ui/frmCalculator.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "core/Oscillator.h"
@@ -142,52 +141,47 @@ void frmCalculator::CreateControls() {
   }
   p1.SetVisible(false);
 
-  controls_ = {&frInput};
-  for (std::size_t i = 0; i < opFreq.size(); ++i) {
-    controls_.push_back(&opFreq[i]);
-  }
-  controls_.insert(controls_.end(), {&chkFosc, &txtFreq, &lblInputOSC, &frTimers});
-  for (std::size_t i = 0; i < opTmr.size(); ++i) {
-    controls_.push_back(&opTmr[i]);
-  }
-  controls_.insert(controls_.end(), {&cmdCrystalModes, &frMode, &opMode[0], &opMode[1]});
-  controls_.insert(controls_.end(),
-                   {&FrPrescaler,    &txtPreBits,   &cbPre,         &lblWDT,
-                    &lblOff1,        &frPostscaler, &txtPostBits,   &cbPost,
-                    &lblOff2,        &chkUseScaler, &frResult,      &lblClockFreq,
-                    &LabelHz2,       &Label4,       &lblFreq,       &LabelHz,
-                    &lblFrequency,   &lblCycle,     &LabelCycle,    &lblInstruction,
-                    &txtHyperlink,   &cmdInfo,      &cmdResetData,  &cmdExit,
-                    &frPreload,      &sl1,          &cmdSl1Min,     &cmdSl1Max,
-                    &cmdL,           &cmdR,         &txtRegVal,     &lblTicks2Int,
-                    &lblToInterrupt, &lblAdjust,    &frAdjust,      &chkTMR0,
-                    &lblNoteTMR0,    &chkPR2,       &lblNotePR2,    &frTimeout,
-                    &slTimeout,      &txtTimeout,   &frOverhead,    &txtOverhead,
-                    &lblISRMax,      &frInterrupt,  &lblInterrupt,  &btnInterrupt,
-                    &frFrequency,    &lblHz,        &btnHertz,      &FrMinMax,
-                    &lblMin,         &lblMax,       &lblMinTxt,     &lblMaxTxt,
-                    &lblMinFreq,     &lblMaxFreq,   &lblMinTxtFreq, &lblMaxTxtFreq,
-                    &frSearch,       &cmdSearch,    &cmdCandidates, &txtSearchInt,
-                    &btnSearchInt,   &lblOr,        &txtSearchFreq, &btnSearchHertz,
-                    &FrLanguage,     &cbComment,    &frValues,      &txtHexH,
-                    &txtHexL,        &txtDecH,      &txtDecL,       &txtBin,
-                    &frAttention,    &opPIC16,      &opPIC18,       &cbDevice,
-                    &frCode,         &cmdBasic,     &cmdPascal,     &cmdC,
-                    &cmdPicbasic,    &cmdAssembler, &chkInclude,    &Ts1});
-  // "Help" stands under "Reset values"; the closer candidate's line lies under the search boxes.
-  controls_.insert(std::find(controls_.begin(), controls_.end(), &cmdResetData) + 1, &cmdHelp);
-  controls_.insert(std::find(controls_.begin(), controls_.end(), &FrLanguage),
-                   {&lblCloser, &cmdApplyCloser});
-  // The chip line lies under the interrupt period, "Program..." under "All candidates...".
-  controls_.insert(
-      std::find(controls_.begin(), controls_.end(), &FrMinMax),
-      {&frChip, &lblChipPeriod, &lblChipUnit, &lblChipError, &lblChipCauses, &cmdChipRemedy});
-  controls_.insert(std::find(controls_.begin(), controls_.end(), &txtSearchInt),
-                   {&cmdProgram, &cmdPwm});
-  for (std::size_t i = 0; i < txtTimer.size(); ++i) {
-    controls_.push_back(&txtTimer[i]);
-  }
-  controls_.push_back(&p1);
+  // Every control once, in screen order: band by band, each band left to right, the listing
+  // last. Tab walks them in this order and the driver reports them in it.
+  const auto add = [this](std::initializer_list<Control*> controls) {
+    controls_.insert(controls_.end(), controls);
+  };
+  const auto addEach = [this](auto& array) {
+    for (std::size_t i = 0; i < array.size(); ++i) {
+      controls_.push_back(&array[i]);
+    }
+  };
+  add({&frInput});
+  addEach(opFreq);
+  add({&chkFosc, &txtFreq, &lblInputOSC});
+  add({&frTimers});
+  addEach(opTmr);
+  add({&cmdCrystalModes, &frMode, &opMode[0], &opMode[1]});
+  add({&FrPrescaler, &txtPreBits, &cbPre, &lblWDT, &lblOff1});
+  add({&frPostscaler, &txtPostBits, &cbPost, &lblOff2, &chkUseScaler});
+  add({&frResult, &lblClockFreq, &LabelHz2, &Label4, &lblFreq, &LabelHz, &lblFrequency, &lblCycle,
+       &LabelCycle, &lblInstruction});
+  // "Help" stands under "Reset values".
+  add({&txtHyperlink, &cmdInfo, &cmdResetData, &cmdHelp, &cmdExit});
+  add({&frPreload, &sl1, &cmdSl1Min, &cmdSl1Max, &cmdL, &cmdR, &txtRegVal, &lblTicks2Int,
+       &lblToInterrupt, &lblAdjust});
+  add({&frAdjust, &chkTMR0, &lblNoteTMR0, &chkPR2, &lblNotePR2});
+  add({&frTimeout, &slTimeout, &txtTimeout, &frOverhead, &txtOverhead, &lblISRMax});
+  add({&frInterrupt, &lblInterrupt, &btnInterrupt, &frFrequency, &lblHz, &btnHertz});
+  // The chip line lies under the interrupt period.
+  add({&frChip, &lblChipPeriod, &lblChipUnit, &lblChipError, &lblChipCauses, &cmdChipRemedy});
+  add({&FrMinMax, &lblMin, &lblMax, &lblMinTxt, &lblMaxTxt, &lblMinFreq, &lblMaxFreq,
+       &lblMinTxtFreq, &lblMaxTxtFreq});
+  // "Program..." and "PWM..." under "All candidates...", the closer candidate's line under the
+  // search boxes.
+  add({&frSearch, &cmdSearch, &cmdCandidates, &cmdProgram, &cmdPwm, &txtSearchInt, &btnSearchInt,
+       &lblOr, &txtSearchFreq, &btnSearchHertz, &lblCloser, &cmdApplyCloser});
+  add({&FrLanguage, &cbComment});
+  add({&frValues, &txtHexH, &txtHexL, &txtDecH, &txtDecL, &txtBin});
+  add({&frAttention, &opPIC16, &opPIC18, &cbDevice});
+  add({&frCode, &cmdBasic, &cmdPascal, &cmdC, &cmdPicbasic, &cmdAssembler, &chkInclude, &Ts1});
+  addEach(txtTimer);
+  add({&p1});
 }
 
 void frmCalculator::WireHandlers() {
