@@ -292,6 +292,7 @@ void frmCalculator::Form_Load() {
   SetDefaults();
   opTmr_Click(0);
   Recalculate();
+  keptInputs_ = CaptureConfiguration();
 }
 
 void frmCalculator::SetDefaults() {

@@ -374,6 +374,10 @@ class frmCalculator {
   // Open and save name the file in the title; a failure is one message naming the file and
   // the problem, and changes nothing.
   bool OpenConfigurationFile(const std::string& path);
+  // A file dropped on the window: opens it once changed inputs are saved or given up.
+  bool OpenDroppedFile(const std::string& path);
+  // Whether the inputs differ from those last opened or saved (or those of the start).
+  bool InputsChanged() const;
   bool SaveConfigurationFile(const std::string& path);
   // Ctrl+O, Ctrl+S (asks for a name the first time), Ctrl+Shift+S.
   void FileOpen_Click();
@@ -406,6 +410,9 @@ class frmCalculator {
   void PerformConfiguration(const config::Configuration& configuration);
   void RememberSettings(int timer, const config::RememberedTimer& record);
   void ShowFileProblem(std::string_view verb, const std::string& path, const std::string& problem);
+  // Before a file replaces changed inputs: asks Save, Discard or Cancel. True when the inputs
+  // may be replaced (saved, given up, or unchanged).
+  bool ConfirmReplacingInputs();
   void SetConfigurationPath(const std::string& path);
 
   ProgramValues& values_;
@@ -415,6 +422,8 @@ class frmCalculator {
   std::string caption_;
   std::string baseCaption_;
   std::string configurationPath_;
+  // The inputs as last opened or saved, or as the window started.
+  config::Configuration keptInputs_;
   bool closed_ = false;
 
   // Program-wide inputs kept by their handlers, and the results of the last run.

@@ -335,8 +335,40 @@ bool frmCalculator::OpenConfigurationFile(const std::string& path) {
     ShowFileProblem("open", path, problem);
     return false;
   }
+  keptInputs_ = CaptureConfiguration();
   SetConfigurationPath(path);
   return true;
+}
+
+bool frmCalculator::OpenDroppedFile(const std::string& path) {
+  return ConfirmReplacingInputs() && OpenConfigurationFile(path);
+}
+
+bool frmCalculator::InputsChanged() const {
+  return CaptureConfiguration() != keptInputs_;
+}
+
+bool frmCalculator::ConfirmReplacingInputs() {
+  if (!InputsChanged()) {
+    return true;
+  }
+  const std::string question =
+      configurationPath_.empty()
+          ? std::string("Save the changed inputs before opening another file?")
+          : "Save the changes to " + core::ShownQuoted(config::FileName(configurationPath_)) +
+                " before opening another file?";
+  switch (Message(question, MessageIcon::Question, MessageButtons::SaveDiscardCancel)) {
+    case MessageAnswer::Save:
+      // A save that is cancelled or fails keeps the inputs, and the file is not opened.
+      FileSave_Click();
+      return !InputsChanged();
+    case MessageAnswer::Discard:
+      return true;
+    case MessageAnswer::Ok:
+    case MessageAnswer::Cancel:
+      break;
+  }
+  return false;
 }
 
 bool frmCalculator::SaveConfigurationFile(const std::string& path) {
@@ -344,12 +376,13 @@ bool frmCalculator::SaveConfigurationFile(const std::string& path) {
     ShowFileProblem("save", path, problem);
     return false;
   }
+  keptInputs_ = CaptureConfiguration();
   SetConfigurationPath(path);
   return true;
 }
 
 void frmCalculator::FileOpen_Click() {
-  if (dialogs_ == nullptr) {
+  if (dialogs_ == nullptr || !ConfirmReplacingInputs()) {
     return;
   }
   if (const std::optional<std::string> path =

@@ -876,7 +876,7 @@ bool MainWindow::TakeDrop(QEvent* event) {
         return false;
       }
       drop->acceptProposedAction();
-      form_.OpenConfigurationFile(*file);
+      form_.OpenDroppedFile(*file);
       return true;
     }
     default:

@@ -34,15 +34,37 @@ MessageAnswer QtMessageBox::Show(std::string_view text, MessageIcon icon, Messag
   QString message = ToQt(text);
   // The program's line breaks are CR LF; a label breaks the line at the LF alone.
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  const QMessageBox::StandardButtons shown = buttons == MessageButtons::OkCancel
-                                                 ? QMessageBox::Ok | QMessageBox::Cancel
-                                                 : QMessageBox::StandardButtons(QMessageBox::Ok);
+  QMessageBox::StandardButtons shown = QMessageBox::Ok;
+  QMessageBox::StandardButton first = QMessageBox::Ok;
+  QMessageBox::StandardButton escape = QMessageBox::Ok;
+  switch (buttons) {
+    case MessageButtons::Ok:
+      break;
+    case MessageButtons::OkCancel:
+      shown = QMessageBox::Ok | QMessageBox::Cancel;
+      escape = QMessageBox::Cancel;
+      break;
+    case MessageButtons::SaveDiscardCancel:
+      shown = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+      first = QMessageBox::Save;
+      escape = QMessageBox::Cancel;
+      break;
+  }
   QMessageBox box(ToQt(icon), ToQt(title), message, shown);
   box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setEscapeButton(buttons == MessageButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+  box.setDefaultButton(first);
+  box.setEscapeButton(escape);
   box.setWindowModality(Qt::ApplicationModal);
-  return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
+    case QMessageBox::Save:
+      return MessageAnswer::Save;
+    case QMessageBox::Discard:
+      return MessageAnswer::Discard;
+    default:
+      return MessageAnswer::Cancel;
+  }
 }
 
 std::optional<std::string> QtFileDialog::AskSaveFileName(std::string_view title,

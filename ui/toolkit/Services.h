@@ -13,8 +13,9 @@
 namespace tw::ui {
 
 enum class MessageIcon { Critical, Information, Question };
-enum class MessageButtons { Ok, OkCancel };
-enum class MessageAnswer { Ok, Cancel };
+// SaveDiscardCancel: the question before changed inputs are replaced, as desktop editors ask it.
+enum class MessageButtons { Ok, OkCancel, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Cancel, Save, Discard };
 
 class MessageBoxService {
  public:

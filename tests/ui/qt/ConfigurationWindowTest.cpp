@@ -166,8 +166,11 @@ TEST_F(ConfigurationWindowTest, CtrlOOpensTheSavedWindow) {
   form.cmdResetData.UserClick();
   ASSERT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:1");
 
+  // "Reset values" leaves what the other timers remember: the window asks before it opens.
   dialogs.answers = {PathOf("timer2.json")};
+  messages.answers = {MessageAnswer::Discard};
   Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  ASSERT_EQ(dialogs.asked.size(), 1u);
   EXPECT_EQ(dialogs.asked.back(), DialogHost::FileQuestion::OpenConfiguration);
   EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:16");
   EXPECT_EQ(Get<QComboBox>("cbPost")->currentText(), "1:11");
@@ -180,10 +183,66 @@ TEST_F(ConfigurationWindowTest, AFileDroppedOnABoxOpensAndLeavesTheBoxAlone) {
   SetUpTimer2();
   ASSERT_EQ(form.WriteConfigurationFile(PathOf("dropped.json")), "");
   form.cmdResetData.UserClick();
+  messages.answers = {MessageAnswer::Discard};
   Drop(Get<QLineEdit>("txtSearchInt"), PathOf("dropped.json"));
   EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:16");
   EXPECT_EQ(Get<QLineEdit>("txtSearchInt")->text(), "0");
   EXPECT_TRUE(window->windowTitle().startsWith("dropped.json - "));
+}
+
+// Before Ctrl+O or a drop replaces inputs that were changed since the start (or since the last
+// open or save), the window asks Save, Discard or Cancel, as desktop editors do.
+TEST_F(ConfigurationWindowTest, OpenAndDropAskBeforeReplacingChangedInputs) {
+  using FileQuestion = DialogHost::FileQuestion;
+  ASSERT_EQ(form.WriteConfigurationFile(PathOf("mine.json")), "");
+  const std::string defaults = Read(PathOf("mine.json"));
+  std::ofstream(PathOf("other.json"), std::ios::binary) << defaults;
+  Drop(window.get(), PathOf("mine.json"));
+  EXPECT_TRUE(messages.shown.empty()) << "nothing was changed yet";
+  SetUpTimer2();
+
+  // Cancel, on Ctrl+O and on a drop: no file dialog, nothing opened or saved.
+  messages.answers = {MessageAnswer::Cancel, MessageAnswer::Cancel};
+  Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  Drop(window.get(), PathOf("other.json"));
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].buttons, MessageButtons::SaveDiscardCancel);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::Question);
+  EXPECT_EQ(messages.shown[0].text,
+            "Save the changes to \"mine.json\" before opening another file?");
+  EXPECT_TRUE(dialogs.asked.empty());
+  EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:16");
+  EXPECT_EQ(Read(PathOf("mine.json")), defaults);
+
+  // Save: the changes go to the window's file, then the Open dialog opens another.
+  messages.answers = {MessageAnswer::Save};
+  dialogs.answers = {PathOf("other.json")};
+  Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(dialogs.asked, std::vector<FileQuestion>{FileQuestion::OpenConfiguration});
+  EXPECT_NE(Read(PathOf("mine.json")).find("\"isrOverhead\": \"9\""), std::string::npos);
+  EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:1");
+  EXPECT_TRUE(window->windowTitle().startsWith("other.json - "));
+
+  // Discard: the dropped file opens, and the changes are written nowhere.
+  QTest::mouseClick(Get<QWidget>("opTmr(1)"), Qt::LeftButton, {}, QPoint(4, 4));
+  messages.answers = {MessageAnswer::Discard};
+  Drop(window.get(), PathOf("mine.json"));
+  EXPECT_EQ(messages.shown.size(), 4u);
+  EXPECT_EQ(Get<QLineEdit>("txtOverhead")->text(), "9");
+  EXPECT_EQ(Read(PathOf("other.json")), defaults);
+  EXPECT_FALSE(form.InputsChanged());
+}
+
+// Save on a window that has no file yet asks for a name; without one nothing is opened.
+TEST_F(ConfigurationWindowTest, SaveBeforeOpeningAsksForANameFirst) {
+  std::ofstream(PathOf("other.json")) << "{}";
+  SetUpTimer2();
+  messages.answers = {MessageAnswer::Save};
+  Drop(window.get(), PathOf("other.json"));
+  EXPECT_EQ(messages.shown.at(0).text, "Save the changed inputs before opening another file?");
+  EXPECT_EQ(dialogs.asked, std::vector{DialogHost::FileQuestion::SaveConfiguration});
+  EXPECT_EQ(messages.shown.size(), 1u) << "the file was not opened, so not refused";
+  EXPECT_EQ(Get<QComboBox>("cbPre")->currentText(), "1:16");
 }
 
 TEST_F(ConfigurationWindowTest, ARefusedFileShowsOneMessageAndChangesNothing) {
@@ -191,8 +250,10 @@ TEST_F(ConfigurationWindowTest, ARefusedFileShowsOneMessageAndChangesNothing) {
   const QString title = window->windowTitle();
   std::ofstream(PathOf("notes.json"))
       << "{\"format\": \"tickwright-configuration\", \"version\": 7}";
+  messages.answers = {MessageAnswer::Discard};
   Drop(window.get(), PathOf("notes.json"));
-  ASSERT_EQ(messages.shown.size(), 1u);
+  ASSERT_EQ(messages.shown.size(), 2u) << "the question, then the refusal";
+  messages.shown.erase(messages.shown.begin());
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
   EXPECT_EQ(messages.shown[0].text,
             "Cannot open \"notes.json\": it was written by a newer Tickwright (format version 7; "
