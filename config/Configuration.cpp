@@ -524,11 +524,7 @@ ReadResult ReadConfiguration(std::string_view text) {
   if (text.size() > kMaxTextSize) {
     return refused("it is too large for a configuration (more than 1 MiB)");
   }
-  // The JSON reader would take a NUL byte for the end of the text and ignore what follows.
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    return refused("it is not JSON (a NUL byte at " + Position(text, nul) + ")");
-  }
-  if (std::string problem = CheckStructure(text); !problem.empty()) {
+  if (std::string problem = JsonTextProblem(text); !problem.empty()) {
     return refused(problem);
   }
   ReadJson json;
@@ -565,6 +561,14 @@ ReadResult ReadConfiguration(std::string_view text) {
     return refused(problem);
   }
   return {configuration, {}};
+}
+
+std::string JsonTextProblem(std::string_view text) {
+  // The JSON reader would take a NUL byte for the end of the text and ignore what follows.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    return "it is not JSON (a NUL byte at " + Position(text, nul) + ")";
+  }
+  return CheckStructure(text);
 }
 
 std::string FirstDifference(const Configuration& wanted, const Configuration& shown) {

@@ -86,6 +86,11 @@ struct ReadResult {
 // keeps) only the window can say.
 ReadResult ReadConfiguration(std::string_view text);
 
+// Why a text is no JSON that a configuration may be: a NUL byte, trailing data, a number beyond
+// a double, nesting deeper than the format's or a key given twice in one object (which the JSON
+// reader would otherwise take as the last); "" when it is none of these.
+std::string JsonTextProblem(std::string_view text);
+
 // Where two configurations first differ, as the file names it ("prescaler",
 // "otherTimers.Timer1.preload") with both values; empty when they are the same.
 std::string FirstDifference(const Configuration& wanted, const Configuration& shown);

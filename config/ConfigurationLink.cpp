@@ -246,6 +246,10 @@ ReadResult ReadConfigurationLink(std::string_view link) {
   if (tooDeep) {
     return Refused("it is not a Tickwright link (the configuration is nested too deeply)");
   }
+  // A key given twice would be read as its last.
+  if (std::string problem = JsonTextProblem(*patchText); !problem.empty()) {
+    return Refused("it is not a Tickwright link (the configuration: " + problem + ")");
+  }
   if (!patch.is_object()) {
     return Refused("it is not a Tickwright link (the configuration is no JSON object)");
   }

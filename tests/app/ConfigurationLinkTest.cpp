@@ -94,6 +94,10 @@ TEST(ConfigurationLink, RefusesWhatItCannotRead) {
       {"a length base64 never has", "c=1.e",
        "it is not a Tickwright link (the configuration is not URL-safe base64)"},
       {"not JSON", "c=1.bm9uZQ", "it is not a Tickwright link (the configuration is not JSON)"},
+      // {"preload":0,"preload":200}
+      {"a key given twice", "c=1.eyJwcmVsb2FkIjowLCJwcmVsb2FkIjoyMDB9",
+       "it is not a Tickwright link (the configuration: it is not a Tickwright configuration (the "
+       "key \"preload\" is given twice))"},
       {"no object", "c=1.WzFd",
        "it is not a Tickwright link (the configuration is no JSON object)"},
       // {"preload":2e308}
