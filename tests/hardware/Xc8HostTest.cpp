@@ -23,6 +23,8 @@
 #include "ChipSimulation.h"
 #include "DriverInputs.h"
 #include "chip/ProgramPlan.h"
+#include "devices/CcpModules.h"
+#include "devices/Devices.h"
 #include "output/ProgramSetup.h"
 #include "output/Xc8Names.h"
 
@@ -466,6 +468,114 @@ TEST(Xc8OnTheHost, WritesWhatTheAssemblerProgramWrites) {
       EXPECT_EQ(after[a], setUp[a]) << names[k] << " is not the routine's to change";
     }
     std::cout << c.name << ": set-up and routine as on the chip\n";
+  }
+  CleanUp(root);
+}
+
+// The PWM programs' main loops for ever once the module is in PWM mode (CCPxM3:CCPxM2 = 11, its
+// last write): the harness waits for that, then reports the registers.
+constexpr const char* kPwmHarness = R"(#include <pthread.h>
+#include <sched.h>
+#include <stdio.h>
+#include <unistd.h>
+volatile unsigned char tw_regs[0x1000];
+unsigned long tw_delay_cycles;
+void program_main(void);
+static void *run(void *unused) { (void)unused; program_main(); return 0; }
+int main(int argc, char **argv) {
+  unsigned control = 0, report[64], reports = 0, a, v;
+  char kind;
+  (void)argc;
+  sscanf(argv[1], "%x", &control);
+  while (scanf(" %c %x", &kind, &a) == 2) {
+    if (kind == 'R') { report[reports++] = a; continue; }
+    if (scanf(" %x", &v) != 1) return 2;
+    tw_regs[a] = (unsigned char)v;
+  }
+  pthread_t thread;
+  pthread_create(&thread, 0, run, 0);
+  while ((tw_regs[control] & 0x0C) != 0x0C) sched_yield();
+  for (unsigned i = 0; i < reports; ++i) printf("S %x %x\n", report[i], tw_regs[report[i]]);
+  fflush(stdout);
+  _exit(0);
+}
+)";
+
+TEST(Xc8OnTheHost, PwmSetUpLeavesTheRegistersAsTheAssemblerProgram) {
+  if (!SimulatorAvailable() || RunCommand("command -v cc").status != 0) {
+    GTEST_SKIP() << "gputils/gpsim or a host C compiler not installed: the XC8 programs are not "
+                    "run on a simulated chip";
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "tw-xc8-pwm-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path root = pattern;
+  std::ofstream(root / "harness.c") << kPwmHarness;
+  struct PwmHostCase {
+    const char* device;
+    const char* module;
+    const char* frequency;
+    const char* duty;
+  };
+  // gpsim's PIC16F690 cannot run its PWM (see PwmOnChipTest), so it is not among them.
+  const PwmHostCase cases[] = {
+      {"PIC16F877A", "CCP1", "20kHz", "25%"}, {"PIC16F877A", "CCP2", "1300Hz", "1023"},
+      {"PIC18F4520", "CCP1", "5kHz", "75%"},  {"PIC16F628A", "CCP1", "10kHz", "40%"},
+      {"PIC16F1825", "CCP3", "310Hz", "50%"}, {"PIC18F26K22", "CCP4", "25kHz", "3"},
+  };
+  for (const PwmHostCase& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.module);
+    const std::vector<std::string> args = {"--device",        c.device,    "--preset",   "20 MHz",
+                                           "--pwm-frequency", c.frequency, "--pwm-duty", c.duty,
+                                           "--pwm-module",    c.module};
+    std::string lower = std::string(c.device).substr(3);
+    for (char& ch : lower) {
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    const std::string incPath = "/usr/share/gputils/header/p" + lower + ".inc";
+    const IncludeFile inc = ReadIncludeFile(incPath);
+    const std::filesystem::path dir = root / (lower + c.module);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "xc.h") << HostHeader(inc, incPath, lower.starts_with("18"));
+    const std::string n(c.module + 3);
+    const devices::Device* device = devices::FindDevice(c.device);
+    ASSERT_NE(device, nullptr);
+    std::string tris;
+    for (const devices::CcpModule& m : devices::CcpModules(*device)) {
+      if (m.name == c.module) {
+        tris = m.Tris();
+      }
+    }
+    const std::vector<std::string> names = {"PR2", "CCPR" + n + "L", "CCP" + n + "CON", "T2CON",
+                                            tris};
+    std::vector<unsigned> addresses;
+    for (const std::string& name : names) {
+      ASSERT_EQ(inc.registers.count(name), 1u) << name;
+      addresses.push_back(inc.registers.at(name));
+    }
+    std::vector<unsigned> powerOn, onChip;
+    std::string failure;
+    ASSERT_TRUE(ReadOnGpsim(DriverOutput(args, "--pwm-program asm").output, addresses, dir, powerOn,
+                            onChip, failure))
+        << failure;
+    std::ofstream(dir / "program.c") << DriverOutput(args, "--pwm-program xc8").output;
+    const std::string build = "cd " + ShellQuote(dir.string()) +
+                              " && cc -std=gnu11 -O0 -I. -Dmain=program_main -c program.c && "
+                              "cc -std=gnu11 -c ../harness.c && cc program.o harness.o -pthread "
+                              "-o host";
+    const CommandResult built = RunCommand(build);
+    ASSERT_EQ(built.status, 0) << build << "\n" << built.output;
+    std::ostringstream input;
+    for (std::size_t k = 0; k < addresses.size(); ++k) {
+      input << "P " << std::hex << addresses[k] << " " << powerOn[k] << "\n";
+      input << "R " << std::hex << addresses[k] << "\n";
+    }
+    HostRun run = RunOnHost(dir,
+                            "cd " + ShellQuote(dir.string()) + " && timeout 10 ./host " +
+                                Hex(addresses[2]) + " < input.txt",
+                            input.str());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      EXPECT_EQ(run.setUp[addresses[k]], onChip[k]) << names[k] << " after the set-up";
+    }
   }
   CleanUp(root);
 }
