@@ -29,9 +29,11 @@ double ShownPeriodNs(const core::CalculatorInputs& in, const ProgramPlan& plan) 
 }
 
 void Add(ChipResult& r, std::string code, std::string text,
-         std::optional<Remedy> remedy = std::nullopt) {
-  r.causes.push_back({std::move(code), std::move(text), std::move(remedy)});
+         std::optional<Remedy> remedy = std::nullopt, std::string advice = {}) {
+  r.causes.push_back({std::move(code), std::move(text), std::move(remedy), std::move(advice)});
 }
+
+constexpr const char* kTickFoscAdvice = ": tick Fosc/4: to compute with it";
 
 Remedy TickFosc() {
   return {RemedyControl::FoscDiv4, 1, "Tick Fosc/4"};
@@ -176,13 +178,11 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     // The clock each listing selects.
     if (!in.FoscDiv4) {
       if (plan.form == 0) {
-        Add(r, "timer0-counts-fosc4",
-            "the listing counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
-            TickFosc());
+        Add(r, "timer0-counts-fosc4", "the listing counts the instruction clock Fosc/4", TickFosc(),
+            kTickFoscAdvice);
       } else if (timer2) {
-        Add(r, "timer2-counts-fosc4",
-            name + " counts the instruction clock Fosc/4: tick Fosc/4: to compute with it",
-            TickFosc());
+        Add(r, "timer2-counts-fosc4", name + " counts the instruction clock Fosc/4", TickFosc(),
+            kTickFoscAdvice);
       } else if (plan.systemClock) {
         const std::string bits = "TMR" + std::to_string(timer) + "CS = 01";
         Add(r, "system-clock",
@@ -206,21 +206,21 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     }
     if (timer2 && plan.runs && !in.Pr2Adjust) {
       std::optional<Remedy> remedy;
-      std::string text = name + " counts " + period + " + 1";
+      std::string advice;
       if (plan.preload < 255) {
         // The box is named after the timer's period register: "PR4 Adjust" for Timer4.
         const std::string box = timers::MatchAdjustCaption(timer);
         remedy = Remedy{RemedyControl::Pr2Adjust, 1, "Tick " + box};
-        text += ": tick " + box;
+        advice = ": tick " + box;
       }
-      Add(r, "timer2-counts-pr2-plus-1", text, remedy);
+      Add(r, "timer2-counts-pr2-plus-1", name + " counts " + period + " + 1", remedy, advice);
     }
     // The window's formula takes the adjustment for any timer that overflows.
     if (!timer2 && in.Tmr0Adjust && in.Preload >= 2) {
       Add(r, "tmr0-adjust-2-cycles",
           "TMR0 Adjust counts 2 x prescaler cycles for the write, which loses 2 instruction "
-          "cycles that the program's reload already makes up: clear TMR0 Adjust",
-          Remedy{RemedyControl::Tmr0Adjust, 0, "Clear TMR0 Adjust"});
+          "cycles that the program's reload already makes up",
+          Remedy{RemedyControl::Tmr0Adjust, 0, "Clear TMR0 Adjust"}, ": clear TMR0 Adjust");
     }
     if (!timer2 && in.PostscalerRatio != 1) {
       Add(r, "postscaler-not-available", TimerName(timer) + " has no postscaler");
@@ -265,13 +265,15 @@ ChipResult ModelChip(const core::CalculatorInputs& in) {
     }
   }
   if (r.causes.empty()) {
-    r.text = "the chip runs as shown";
+    r.text = r.reasons = "the chip runs as shown";
   } else {
     for (const Cause& cause : r.causes) {
       if (!r.text.empty()) {
         r.text += "; ";
+        r.reasons += "; ";
       }
-      r.text += cause.text;
+      r.text += cause.text + cause.advice;
+      r.reasons += cause.text;
     }
   }
   return r;

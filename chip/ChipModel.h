@@ -40,6 +40,9 @@ struct Cause {
   std::string code;  // short kebab-case, e.g. "timer0-counts-fosc4"
   std::string text;  // plain words, e.g. "Timer2 counts PR2 + 1"
   std::optional<Remedy> remedy;
+  // What the words advise to make the window compute as the chip does, e.g. ": tick PR2 Adjust";
+  // shown after the text.
+  std::string advice;
 };
 
 struct ChipResult {
@@ -54,7 +57,9 @@ struct ChipResult {
   double shownPeriodNs = 0;            // the window's period in ns
   std::optional<double> errorPercent;  // (periodNs - shownPeriodNs) / shownPeriodNs x 100
   std::vector<Cause> causes;  // every reason for a difference, in the order the window lists
-  std::string text;           // the causes' texts joined by "; ", or "the chip runs as shown"
+  std::string text;  // the causes' texts and advice joined by "; ", or "the chip runs as shown"
+  // The same without the advice: the reasons alone.
+  std::string reasons;
 
   // The causes' codes, in order.
   std::vector<std::string> Codes() const;

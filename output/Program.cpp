@@ -111,7 +111,7 @@ std::vector<std::string> Description(const core::CalculatorInputs& in, const Pro
     lines.push_back("The chip makes no steady period with these settings.");
   }
   for (const chip::Cause& cause : chip.causes) {
-    lines.push_back("- " + cause.text);
+    lines.push_back("- " + cause.text + cause.advice);
   }
   lines.push_back(PinOf(in).Name() + " toggles at every interrupt, so a scope shows the period.");
   return lines;

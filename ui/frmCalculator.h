@@ -330,6 +330,8 @@ class frmCalculator {
   // (without one, what to type), and each column of a row in the units and patterns of the
   // result labels.
   std::string CandidatesHeading() const;
+  // The wanted value as its box and unit show it ("1 ms"); empty when nothing is wanted.
+  std::string WantedText() const;
   struct CandidateTexts {
     std::string prescaler, postscaler, decimal, hex, period, frequency, errorPercent, errorPpm,
         chipPeriod, chipErrorPercent, note;
@@ -403,6 +405,17 @@ class frmCalculator {
   core::CalculatorInputs ChipInputs() const;
   // The first cause's mend that a control of the window makes, if any.
   const chip::Remedy* ChipRemedy() const;
+  // The chip against the wanted period or frequency of the search boxes, where one is entered
+  // and the chip makes a period: how far it is, and the setting that brings it nearest, ranked
+  // as "Rank by the chip" ranks the candidates.
+  struct ChipAim {
+    std::string wanted;                       // as WantedText() gives it
+    double errorPercent = 0;                  // the chip now, signed as a candidate's chip error
+    std::optional<search::Candidate> nearer;  // none when the chip comes no nearer
+  };
+  std::optional<ChipAim> AimChip();
+  // "Use PR2 = 249: the chip makes 1.00 ms": what the mend changes and what the chip then makes.
+  std::string AimLabel(const search::Candidate& row) const;
   search::LimitInputs CurrentLimitInputs() const;
   // The selected timer counts to its period register (Timer2) rather than to overflow.
   bool CountsToMatch() const;
@@ -446,6 +459,11 @@ class frmCalculator {
   // The inputs chip_ was modelled for.
   core::CalculatorInputs chipInputs_;
   bool chipModelled_ = false;
+  std::optional<ChipAim> chipAim_;
+  // The candidates ranked by the chip, for the inputs they were listed for: the chip line looks
+  // at them on every recalculation, and the preload, which moves most, is not among them.
+  std::optional<search::CandidateInputs> aimInputs_;
+  search::CandidateTable aimTable_;
   search::SearchLimits limits_;
   timers::TimerSettingsMemory memory_;
   // Two sets of listing inputs, taken in turn: the one the listings were last built from and

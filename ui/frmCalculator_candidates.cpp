@@ -98,15 +98,20 @@ void frmCalculator::ApplyCandidate(const search::Candidate& row) {
   Recalculate();
 }
 
-std::string frmCalculator::CandidatesHeading() const {
+std::string frmCalculator::WantedText() const {
   const std::optional<search::CandidateInputs> in = CurrentCandidateInputs();
   if (!in || !(in->wanted > 0) || !std::isfinite(in->wanted)) {
-    return kNothingWanted;
+    return {};
   }
   const bool period = in->kind == search::WantedKind::Period;
   const TextBox& box = period ? txtSearchInt : txtSearchFreq;
   const CommandButton& unit = period ? btnSearchInt : btnSearchHertz;
-  return "Candidates for " + core::NumberText(SearchBoxNumber(box)) + " " + unit.Caption();
+  return core::NumberText(SearchBoxNumber(box)) + " " + unit.Caption();
+}
+
+std::string frmCalculator::CandidatesHeading() const {
+  const std::string wanted = WantedText();
+  return wanted.empty() ? kNothingWanted : "Candidates for " + wanted;
 }
 
 frmCalculator::CandidateTexts frmCalculator::ShowCandidate(const search::CandidateTable& table,

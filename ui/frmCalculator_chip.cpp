@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "core/NumberFormat.h"
+#include "search/Candidates.h"
+#include "timers/TimerCatalogue.h"
 #include "ui/frmCalculator.h"
 
 namespace tw::ui {
@@ -104,18 +106,97 @@ void frmCalculator::ShowChip() {
   }
   lblChipUnit.SetVisible(chip_.periodNs.has_value());
   lblChipError.SetCaption(chip_.errorPercent ? DifferenceText(*chip_.errorPercent) : std::string());
-  lblChipCauses.SetCaption(chip_.text);
-  // The causes may run longer than the line has room for; the tool tip holds them all.
-  if (lblChipCauses.ToolTip() != chip_.text) {
-    lblChipCauses.SetToolTip(chip_.text);
-  }
 
-  const chip::Remedy* remedy = ChipRemedy();
-  cmdChipRemedy.SetCaption(remedy != nullptr ? remedy->label : std::string());
-  cmdChipRemedy.SetVisible(remedy != nullptr);
+  // With a wanted figure the line aims at it: the reasons stay, their advice to make the window
+  // agree with the chip gives way to how far the chip is from the wanted figure, and the one
+  // mend is the setting that brings the chip nearest to it.
+  chipAim_ = AimChip();
+  std::string causes = chip_.text;
+  std::string mend;
+  if (chipAim_) {
+    causes = chip_.reasons + "; ";
+    if (chipAim_->errorPercent == 0) {
+      causes += "the chip makes the wanted " + chipAim_->wanted;
+    } else {
+      causes += "the chip is " + DifferenceText(chipAim_->errorPercent) + " off the wanted " +
+                chipAim_->wanted;
+      if (chipAim_->nearer) {
+        mend = AimLabel(*chipAim_->nearer);
+      } else {
+        causes += ", as near as it comes";
+      }
+    }
+  } else if (const chip::Remedy* remedy = ChipRemedy()) {
+    mend = remedy->label;
+  }
+  lblChipCauses.SetCaption(causes);
+  // The causes may run longer than the line has room for; the tool tip holds them all.
+  if (lblChipCauses.ToolTip() != causes) {
+    lblChipCauses.SetToolTip(causes);
+  }
+  cmdChipRemedy.SetCaption(mend);
+  cmdChipRemedy.SetVisible(!mend.empty());
+}
+
+std::optional<frmCalculator::ChipAim> frmCalculator::AimChip() {
+  std::optional<search::CandidateInputs> in = CurrentCandidateInputs();
+  if (!in || !(in->wanted > 0) || !std::isfinite(in->wanted) || !chip_.periodNs) {
+    return std::nullopt;
+  }
+  in->rankByChip = true;
+  if (!aimInputs_ || !(*aimInputs_ == *in)) {
+    aimTable_ = search::ListCandidates(*in);
+    aimInputs_ = in;
+  }
+  ChipAim aim;
+  aim.wanted = WantedText();
+  aim.errorPercent = search::WantedError(in->kind, in->wanted, *chip_.periodNs) * 100;
+  // The rows come nearest on the chip first; a row the chip never interrupts with comes last.
+  if (aim.errorPercent != 0 && !aimTable_.rows.empty()) {
+    const search::Candidate& best = aimTable_.rows.front();
+    if (best.chipErrorPercent &&
+        std::fabs(*best.chipErrorPercent) < std::fabs(aim.errorPercent) * (1 - 1e-9)) {
+      aim.nearer = best;
+    }
+  }
+  return aim;
+}
+
+std::string frmCalculator::AimLabel(const search::Candidate& row) const {
+  std::string changes;
+  const auto add = [&changes](const std::string& change) {
+    changes += (changes.empty() ? "" : ", ") + change;
+  };
+  if (row.prescalerIndex != cbPre.ListIndex()) {
+    add("prescaler " + search::ScalerText(row.prescalerRatio));
+  }
+  if (CountsToMatch() && row.postscalerIndex != cbPost.ListIndex()) {
+    add("postscaler " + search::ScalerText(row.postscalerRatio));
+  }
+  if (row.registerValue != sl1.Value() || changes.empty()) {
+    add(timers::PreloadCaption(CurrentTimer_) + " = " + std::to_string(row.registerValue));
+  }
+  std::string makes;
+  if (row.chipPeriodNs) {
+    makes = aimInputs_ && aimInputs_->kind == search::WantedKind::Frequency
+                ? core::FormatPattern(1e9 / *row.chipPeriodNs / values_.FrequencyDivisor,
+                                      kFrequencyPattern) +
+                      " " + btnHertz.Caption()
+                : core::FormatPattern(*row.chipPeriodNs / values_.TimeDivisor, PeriodPattern()) +
+                      " " + btnInterrupt.Caption();
+  }
+  return "Use " + changes + ": the chip makes " + makes;
 }
 
 void frmCalculator::cmdChipRemedy_Click() {
+  if (chipAim_) {
+    if (chipAim_->nearer) {
+      // Applying recalculates, which aims the line anew: the row is copied first.
+      const search::Candidate row = *chipAim_->nearer;
+      ApplyCandidate(row);
+    }
+    return;
+  }
   const chip::Remedy* found = ChipRemedy();
   if (found == nullptr) {
     return;

@@ -177,10 +177,13 @@ bool frmCalculator::SetExactRegisterValue(search::WantedKind kind) {
 
 void frmCalculator::txtSearchInt_Change() {
   KeepSearchBoxNumeric(txtSearchInt, txtSearchFreq);
+  // The chip line aims at the wanted figure.
+  ShowChip();
 }
 
 void frmCalculator::txtSearchFreq_Change() {
   KeepSearchBoxNumeric(txtSearchFreq, txtSearchInt);
+  ShowChip();
 }
 
 }  // namespace tw::ui

@@ -141,6 +141,25 @@ TEST(DriverChip, PrintsTheChipLineAndClicksItsRemedy) {
   EXPECT_EQ(run.err, "tickwright-cli: --chip-remedy: cannot click cmdChipRemedy: it is hidden\n");
 }
 
+TEST(DriverChip, WithAWantedPeriodTheRemedyBringsTheChipToIt) {
+  const std::vector<std::string> search = {"--preset", "10", "--fosc4",         "on",
+                                           "--timer",  "2",  "--search-period", "1ms"};
+  std::vector<std::string> args = search;
+  args.emplace_back("--chip");
+  CliRun run = RunCli(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "On the chip (PIC16F877A): 1.004 ms (+0.40 %)\n"
+            "Timer2 counts PR2 + 1; the chip is +0.40 % off the wanted 1 ms\n"
+            "[Use PR2 = 249: the chip makes 1.00 ms]\n");
+  args.insert(args.end() - 1, "--chip-remedy");
+  run = RunCli(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "On the chip (PIC16F877A): 1.00 ms (+0.401606 %)\n"
+            "Timer2 counts PR2 + 1; the chip makes the wanted 1 ms\n");
+}
+
 TEST(DriverChip, ChipExcludesTheOtherOutputs) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--chip", "--json"},
                                                {"--json", "--chip"},

@@ -58,6 +58,9 @@ TEST(ChipModel, Timer2CountsPr2PlusOne) {
   ASSERT_TRUE(r.cycles);
   EXPECT_EQ(*r.cycles, 251 * 4 * 5);
   EXPECT_TRUE(HasCause(r, "timer2-counts-pr2-plus-1"));
+  // The words advise the box that makes the window count so; the reasons leave that out.
+  EXPECT_EQ(r.text, "Timer2 counts PR2 + 1: tick PR2 Adjust");
+  EXPECT_EQ(r.reasons, "Timer2 counts PR2 + 1");
 
   in.Preload = 0;
   const ChipResult off = ModelChip(in);

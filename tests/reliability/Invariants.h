@@ -606,17 +606,27 @@ inline void CheckChip(Checks& checks, const ui::frmCalculator& form) {
                                           PeriodPatternOf(form.btnInterrupt.Caption()))
       : have.cycles ? std::string("---")
                     : std::string(have.interrupts ? "interrupts lost" : "no interrupt");
-  checks.Expect(form.lblChipPeriod.Caption() == shown &&
-                    form.lblChipUnit.Visible() == have.periodNs.has_value() &&
-                    form.lblChipUnit.Caption() == form.btnInterrupt.Caption() &&
-                    form.lblChipCauses.Caption() == have.text,
-                "chip-line-shows-chip",
-                Quoted(form.lblChipPeriod.Caption()) + " for " + Quoted(shown));
-  // The mend button offers the mend of one of the causes.
+  // With a wanted figure and a period on the chip, the line gives the reasons and how far the
+  // chip is from the wanted figure; otherwise the chip's words.
+  const std::string wanted = form.WantedText();
+  const bool aimed = have.periodNs.has_value() && !wanted.empty();
+  const std::string& causes = form.lblChipCauses.Caption();
+  checks.Expect(
+      form.lblChipPeriod.Caption() == shown &&
+          form.lblChipUnit.Visible() == have.periodNs.has_value() &&
+          form.lblChipUnit.Caption() == form.btnInterrupt.Caption() &&
+          (aimed ? causes.starts_with(have.reasons + "; the chip ") &&
+                       causes.find("the wanted " + wanted) != std::string::npos
+                 : causes == have.text),
+      "chip-line-shows-chip",
+      Quoted(form.lblChipPeriod.Caption()) + " for " + Quoted(shown) + ", " + Quoted(causes));
+  // The mend button offers the mend of one of the causes, or with a wanted figure a setting.
   bool offered = !form.cmdChipRemedy.Visible();
   for (const chip::Cause& cause : have.causes) {
-    offered = offered || (cause.remedy && cause.remedy->label == form.cmdChipRemedy.Caption());
+    offered =
+        offered || (!aimed && cause.remedy && cause.remedy->label == form.cmdChipRemedy.Caption());
   }
+  offered = offered || (aimed && form.cmdChipRemedy.Caption().starts_with("Use "));
   checks.Expect(offered, "chip-remedy-of-a-cause", Quoted(form.cmdChipRemedy.Caption()));
   // The program the chip line reckons with is the program of the inputs shown.
   for (const output::ProgramLanguage language :
@@ -686,10 +696,11 @@ inline std::optional<Violation> CheckInvariants(cli::Session& session) {
   if (!checks.Failed()) {
     detail::CheckResultsFollowInputs(checks, form);
   }
+  // The chip line aims at the wanted figure of the search boxes: a box gone wrong is named first.
+  detail::CheckSearchBoxes(checks, form);
   if (!checks.Failed()) {
     detail::CheckChip(checks, form);
   }
-  detail::CheckSearchBoxes(checks, form);
   detail::CheckMessages(checks, session.Messages());
 
   if (!checks.Failed()) {

@@ -95,6 +95,31 @@ TEST_F(ChipLineTest, TheMendButtonTicksTheControlThatMendsTheCause) {
   EXPECT_FALSE(remedy->isVisible());
 }
 
+TEST_F(ChipLineTest, WithAWantedPeriodTheMendBringsTheChipToIt) {
+  // 1 ms on Timer2 at 20 MHz: SEARCH sets PR2 = 250, the window's 1 ms; the chip counts 251.
+  Click("opFreq(10)");
+  Click("opTmr(2)");
+  Click("btnSearchInt");
+  Click("btnSearchInt");
+  auto* wanted = Get<QLineEdit>("txtSearchInt");
+  wanted->setFocus();
+  wanted->selectAll();
+  QTest::keyClicks(wanted, "1");
+  Click("cmdSearch");
+  EXPECT_EQ(form.sl1.Value(), 250);
+  EXPECT_EQ(Text("lblChipPeriod"), "1.004");
+  EXPECT_EQ(Text("lblChipCauses"),
+            "Timer2 counts PR2 + 1; the chip is +0.40 % off the wanted 1 ms");
+  auto* remedy = Get<QPushButton>("cmdChipRemedy");
+  EXPECT_EQ(remedy->text(), "Use PR2 = 249: the chip makes 1.00 ms");
+  Click("cmdChipRemedy");
+  EXPECT_EQ(form.sl1.Value(), 249);
+  EXPECT_EQ(Get<QLineEdit>("txtRegVal")->text(), "249");
+  EXPECT_EQ(Text("lblChipPeriod"), "1.00");
+  EXPECT_EQ(Text("lblChipCauses"), "Timer2 counts PR2 + 1; the chip makes the wanted 1 ms");
+  EXPECT_FALSE(remedy->isVisible());
+}
+
 TEST_F(ChipLineTest, ProgramShowsEitherLanguageAndCopiesIt) {
   OpenProgram([&](frmProgram& dialog) {
     EXPECT_TRUE(dialog.isModal());
