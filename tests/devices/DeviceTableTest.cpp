@@ -160,6 +160,20 @@ TEST(AnyDevice, IsTheReferenceDeviceUnderTheSeriesNames) {
 
 // The programs' configuration: an oscillator mode for each range and the watchdog off, with
 // names the device's include file defines.
+// The toggled pin: its port, TRIS register and bit, and its analog select where it has one, as
+// the include file names them.
+TEST_P(EveryDevice, TheToggledPinIsTheIncludeFiles) {
+  const Device& device = AllDevices()[GetParam()];
+  const std::string port = std::string("PORT") + device.togglePort;
+  const std::string tris = std::string("TRIS") + device.togglePort;
+  EXPECT_TRUE(device.hasBit(
+      port, "R" + std::string(1, device.togglePort) + std::to_string(device.toggleBit)));
+  EXPECT_TRUE(device.address(tris));
+  if (!device.analogSelect.reg.empty()) {
+    EXPECT_TRUE(device.hasBit(device.analogSelect.reg, device.analogSelect.bit));
+  }
+}
+
 TEST_P(EveryDevice, ProgramConfigurationNamesTheOscillatorAndTheWatchdog) {
   const Device& device = AllDevices()[GetParam()];
   for (const double hz : {32768.0, 4e6, 20e6, 24e6, 32e6, 40e6, 48e6, 64e6}) {
