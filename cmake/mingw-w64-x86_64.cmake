@@ -3,6 +3,11 @@
 #
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 #         -DTICKWRIGHT_GUI=OFF -DTICKWRIGHT_BENCH=OFF
+#
+# or, with the window program, with the Qt that tools/windows-qt.sh builds for Windows:
+#
+#   cmake ... -DTICKWRIGHT_GUI=ON -DCMAKE_PREFIX_PATH=$(tools/windows-qt.sh | tail -n 1) \
+#         -DTICKWRIGHT_HOST_SVG_DRAWER=build/ui/qt/draw_svg_pictures
 #   cmake --build build-win
 #
 # The programs link the MinGW runtime (libstdc++, libgcc, winpthreads) statically, so each .exe
@@ -22,8 +27,9 @@ if(TW_MINGW_WINDRES)
   set(CMAKE_RC_COMPILER ${TW_MINGW_WINDRES})
 endif()
 
-# Look for libraries and headers of the target only, never in the build machine's /usr.
-set(CMAKE_FIND_ROOT_PATH /usr/${TW_MINGW_TRIPLET})
+# Look for libraries and headers of the target only, never in the build machine's /usr. What was
+# built for the target elsewhere (the Qt of tools/windows-qt.sh) is named in CMAKE_PREFIX_PATH.
+set(CMAKE_FIND_ROOT_PATH /usr/${TW_MINGW_TRIPLET} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# The driver and the tests of everything without Qt, built for 64-bit Windows with mingw-w64 into
-# build-win/ and run under Wine, headless, in a Wine prefix of their own (build-win/wine-prefix).
-# Among them, the Windows driver's output compared byte for byte with the Linux driver's in build/.
+# The programs and the tests built for 64-bit Windows with mingw-w64 into build-win/ (WIN_BUILD_DIR)
+# and run under Wine, in a Wine prefix of their own (build-win/wine-prefix): tickwright.exe beside
+# tickwright-cli.exe, the window program with the static Qt of tools/windows-qt.sh (built once
+# into its cache folder the first time). Among the tests, the Windows driver's output compared byte
+# for byte with the Linux driver's in build/, and the window program on a virtual X screen.
 # Installs the cross compiler, GoogleTest's sources and Wine first when they are missing.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The packages, and the Linux build the Windows driver is compared with.
+# The packages, and the Linux build the Windows programs are compared with, whose SVG drawer
+# draws the window program's pictures (the Windows Qt has no SVG module).
 tools/setup.sh --windows
-host_cli=$PWD/${BUILD_DIR:-build}/tickwright-cli
+host_build=$PWD/${BUILD_DIR:-build}
+qt=$(tools/windows-qt.sh | tail -n 1)
 
 WIN_BUILD_DIR=${WIN_BUILD_DIR:-build-win}
 cmake -S . -B "$WIN_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DTICKWRIGHT_GUI=OFF -DTICKWRIGHT_BENCH=OFF -DTICKWRIGHT_HOST_CLI="$host_cli" >/dev/null
+  -DCMAKE_PREFIX_PATH="$qt" -DTICKWRIGHT_GUI=ON -DTICKWRIGHT_BENCH=OFF \
+  -DTICKWRIGHT_HOST_CLI="$host_build/tickwright-cli" \
+  -DTICKWRIGHT_HOST_SVG_DRAWER="$host_build/ui/qt/draw_svg_pictures" >/dev/null
 cmake --build "$WIN_BUILD_DIR" --parallel "$jobs"
 status=0
 ctest --test-dir "$WIN_BUILD_DIR" --output-on-failure --timeout 600 -j "$jobs" || status=$?

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # The ZIP of the Windows build: cpack -G ZIP into a temporary folder, the files it must hold and
-# nothing else, the README and the licence notices with CR LF, and the driver unpacked alone into
-# a folder of its own, run under Wine: it needs no DLL beside it.
+# nothing else, the README and the licence notices with CR LF, and the programs unpacked alone
+# into a folder of their own, run under Wine: they need no DLL beside them. WINDOW is 1 when the
+# build has the window program (tickwright.exe and Qt's notices join the driver), else 0.
 #
-# usage: windows_zip_test.sh BUILD_DIR VERSION WINE OBJDUMP
+# usage: windows_zip_test.sh BUILD_DIR VERSION WINE OBJDUMP WINDOW
 set -euo pipefail
 
-if [ $# -ne 4 ]; then
-  echo "usage: $0 BUILD_DIR VERSION WINE OBJDUMP" >&2
+if [ $# -ne 5 ]; then
+  echo "usage: $0 BUILD_DIR VERSION WINE OBJDUMP WINDOW" >&2
   exit 2
 fi
-build=$1 version=$2 wine=$3 objdump=$4
+build=$1 version=$2 wine=$3 objdump=$4 window=$5
+programs=(tickwright-cli)
+notices=(GPL-3 gcc-runtime mingw-w64 nlohmann-json)
 name=tickwright-cli-$version-win64
+if [ "$window" = 1 ]; then
+  programs+=(tickwright)
+  notices+=(LGPL-3 qt)
+  name=tickwright-$version-win64
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -28,12 +36,12 @@ fail() {
 zip=$work/pkg/$name.zip
 [ -f "$zip" ] || { fail "no $name.zip: $(ls "$work/pkg")"; exit 1; }
 
-expected="$name/README.txt
-$name/bin/tickwright-cli.exe
-$name/licenses/GPL-3.txt
-$name/licenses/gcc-runtime.txt
-$name/licenses/mingw-w64.txt
-$name/licenses/nlohmann-json.txt"
+expected=$(
+  echo "$name/README.txt"
+  printf "$name/bin/%s.exe\n" "${programs[@]}"
+  printf "$name/licenses/%s.txt\n" "${notices[@]}"
+)
+expected=$(LC_ALL=C sort <<<"$expected")
 listed=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
 [ "$listed" = "$expected" ] || fail "the ZIP holds:"$'\n'"$listed"$'\n'"expected:"$'\n'"$expected"
 
@@ -41,8 +49,9 @@ mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 root=$work/unpacked/$name
 crlf_only() { ! LC_ALL=C grep -q $'[^\r]$\|^$' "$1"; }
-for text in README.txt licenses/gcc-runtime.txt licenses/mingw-w64.txt licenses/nlohmann-json.txt \
-  licenses/GPL-3.txt; do
+texts=(README.txt)
+for notice in "${notices[@]}"; do texts+=("licenses/$notice.txt"); done
+for text in "${texts[@]}"; do
   [ -s "$root/$text" ] || { fail "$text is empty"; continue; }
   crlf_only "$root/$text" || fail "$text has a line without CR LF"
 done
@@ -52,17 +61,34 @@ grep -q "GCC RUNTIME LIBRARY EXCEPTION" "$root/licenses/gcc-runtime.txt" ||
 grep -q "winpthreads" "$root/licenses/mingw-w64.txt" || fail "mingw-w64.txt names no winpthreads"
 grep -q "MIT" "$root/licenses/nlohmann-json.txt" || fail "nlohmann-json.txt holds no MIT licence"
 
-# Linked statically: only DLLs of Windows itself, none of the MinGW runtime.
-dlls=$("$objdump" -p "$root/bin/tickwright-cli.exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
-if grep -qiv '^\(kernel32\|msvcrt\|user32\|advapi32\|shell32\|ws2_32\)\.dll$' <<<"$dlls"; then
-  fail "tickwright-cli.exe imports "$dlls
+if [ "$window" = 1 ]; then
+  grep -q "tickwright.exe (in bin\\\\) is the window program" "$root/README.txt" ||
+    fail "README.txt does not describe the window program"
+  grep -q "LGPL-3" "$root/licenses/qt.txt" || fail "qt.txt names no LGPL 3"
+  grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$root/licenses/LGPL-3.txt" ||
+    fail "LGPL-3.txt holds no LGPL"
 fi
+
+# Linked statically: only DLLs of Windows itself, none of the MinGW runtime and no Qt (the window
+# program imports many of Windows' own: Direct3D, DirectWrite, ...). Each runs alone from an
+# empty folder.
 mkdir "$work/alone"
-cp "$root/bin/tickwright-cli.exe" "$work/alone/"
-shown=$(cd "$work/alone" && "$wine" tickwright-cli.exe --version 2>&1) || fail "the unpacked driver fails"
-[ "$shown" = "tickwright-cli $version" ] || fail "the unpacked driver says: $shown"
+for program in "${programs[@]}"; do
+  dlls=$("$objdump" -p "$root/bin/$program.exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+  if [ "$program" = tickwright-cli ]; then
+    foreign=$(grep -iv '^\(kernel32\|msvcrt\|user32\|advapi32\|shell32\|ws2_32\)\.dll$' <<<"$dlls" || true)
+  else
+    foreign=$(grep -i 'libstdc\|libgcc\|winpthread\|^qt\|mingw' <<<"$dlls" || true)
+  fi
+  [ -z "$foreign" ] || fail "$program.exe imports "$foreign
+  cp "$root/bin/$program.exe" "$work/alone/"
+  # The window program writes its version in text mode, with CR LF.
+  shown=$(cd "$work/alone" && "$wine" "$program.exe" --version 2>&1 | tr -d '\r') ||
+    fail "the unpacked $program fails"
+  [ "$shown" = "$program $version" ] || fail "the unpacked $program says: $shown"
+done
 
 if ((failures)); then
   exit 1
 fi
-echo "$name.zip: the driver, a README and the licence notices; the driver runs alone"
+echo "$name.zip: ${programs[*]}, a README and the licence notices; each program runs alone"

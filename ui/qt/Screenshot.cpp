@@ -1,8 +1,10 @@
 #include "ui/qt/Screenshot.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QShortcut>
 #include <QTimer>
 #include <iostream>
 
@@ -21,13 +23,16 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string PerformStep(frmCalculator& form, std::string_view step) {
+std::string PerformStep(frmCalculator& form, std::string_view step, const KeyPress& pressKeys) {
   const auto equals = step.find('=');
   const std::string_view name = Trimmed(step.substr(0, equals));
   const bool typed = equals != std::string_view::npos;
   const std::string_view text = typed ? step.substr(equals + 1) : std::string_view{};
   Control* control = form.FindControl(name);
   if (control == nullptr) {
+    if (!typed && pressKeys && pressKeys(name)) {
+      return {};
+    }
     return "no control " + std::string(name);
   }
   bool done = false;
@@ -76,7 +81,7 @@ std::string PerformStep(frmCalculator& form, std::string_view step) {
 
 }  // namespace
 
-std::string PerformSteps(frmCalculator& form, std::string_view steps) {
+std::string PerformSteps(frmCalculator& form, std::string_view steps, const KeyPress& pressKeys) {
   while (!steps.empty()) {
     const auto end = steps.find(';');
     const std::string_view step = Trimmed(steps.substr(0, end));
@@ -84,7 +89,7 @@ std::string PerformSteps(frmCalculator& form, std::string_view steps) {
     if (step.empty()) {
       continue;
     }
-    if (std::string failed = PerformStep(form, step); !failed.empty()) {
+    if (std::string failed = PerformStep(form, step, pressKeys); !failed.empty()) {
       return failed;
     }
   }
@@ -109,7 +114,19 @@ bool ScheduleScreenshot(MainWindow& window) {
       }
     });
     answer->start(kSettleMs);
-    if (const std::string failed = PerformSteps(window.Form(), steps); !failed.empty()) {
+    // A step such as "Ctrl+S" presses the keys of one of the window's shortcuts.
+    const auto pressKeys = [&window](std::string_view keys) {
+      const QKeySequence sequence(
+          QString::fromUtf8(keys.data(), static_cast<qsizetype>(keys.size())));
+      for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        if (!sequence.isEmpty() && shortcut->key() == sequence && shortcut->isEnabled()) {
+          emit shortcut->activated();
+          return true;
+        }
+      }
+      return false;
+    };
+    if (const std::string failed = PerformSteps(window.Form(), steps, pressKeys); !failed.empty()) {
       std::cerr << "tickwright: " << failed << '\n';
       QApplication::exit(1);
       return;

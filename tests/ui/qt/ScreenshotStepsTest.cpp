@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/ui/CalculatorFixture.h"
 #include "ui/frmCalculator.h"
 #include "ui/qt/Screenshot.h"
@@ -47,6 +50,17 @@ TEST_F(ScreenshotStepsTest, StopsAtTheFirstStepThatCannotBeDone) {
   }
   // The first case clicked Timer1 and stopped before Timer2.
   EXPECT_EQ(form.CurrentTimer(), 1);
+}
+
+TEST_F(ScreenshotStepsTest, AStepThatNamesNoControlPressesItsKeys) {
+  std::vector<std::string> pressed;
+  const KeyPress keys = [&pressed](std::string_view step) {
+    pressed.emplace_back(step);
+    return step == "Ctrl+S";
+  };
+  EXPECT_EQ(PerformSteps(form, "opTmr(2); Ctrl+S ;Ctrl+Q;opTmr(1)", keys), "no control Ctrl+Q");
+  EXPECT_EQ(pressed, (std::vector<std::string>{"Ctrl+S", "Ctrl+Q"}));
+  EXPECT_EQ(form.CurrentTimer(), 2);
 }
 
 }  // namespace
