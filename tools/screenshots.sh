@@ -3,7 +3,8 @@
 # X screen (xvfb-run, package xvfb): at its defaults at 1x and at 2x (Qt's scaling on a screen of
 # 2560 x 2048), after the search of the README (1 ms on Timer2 at 20 MHz), and on a dark desktop
 # theme (GTK's Adwaita dark through Qt's gtk3 platform theme, package qt6-gtk-platformtheme), and
-# the guide that "Help" opens.
+# the guide that "Help" opens. The Windows window program's picture, docs/screenshot-windows.png,
+# is the one its test under Wine took last (tools/windows-test.sh), copied when there is one.
 #
 # usage: tools/screenshots.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -34,3 +35,8 @@ shoot 1280x1024 docs/screenshot-dark.png \
   QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark QT_STYLE_OVERRIDE=fusion \
   "TICKWRIGHT_SCREENSHOT_ACTIONS=opTmr(2);cbPre=1:4;txtOverhead=3"
 shoot 1280x1024 docs/help.png "TICKWRIGHT_SCREENSHOT_ACTIONS=cmdHelp"
+windows=${WIN_BUILD_DIR:-build-win}/screenshot-windows.png
+if [ -f "$windows" ]; then
+  cp "$windows" docs/screenshot-windows.png
+  echo "docs: docs/screenshot-windows.png (from $windows)"
+fi
