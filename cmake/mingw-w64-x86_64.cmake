@@ -6,8 +6,7 @@
 #
 # or, with the window program, with the Qt that tools/windows-qt.sh builds for Windows:
 #
-#   cmake ... -DTICKWRIGHT_GUI=ON -DCMAKE_PREFIX_PATH=$(tools/windows-qt.sh | tail -n 1) \
-#         -DTICKWRIGHT_HOST_SVG_DRAWER=build/ui/qt/draw_svg_pictures
+#   cmake ... -DTICKWRIGHT_GUI=ON -DCMAKE_PREFIX_PATH=$(tools/windows-qt.sh | tail -n 1)
 #   cmake --build build-win
 #
 # The programs link the MinGW runtime (libstdc++, libgcc, winpthreads) statically, so each .exe

@@ -9,10 +9,12 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-
           emscripten node-acorn nodejs chromium)
 
 # With --windows it also installs what the Windows cross build and its tests under Wine need
-# (tools/windows-test.sh; ninja-build and xz-utils build the Qt of tools/windows-qt.sh; fonts-wine
-# gives the window program under Wine its Tahoma), without Wine's other recommendations (32-bit
-# Wine, media libraries); without the flag none of it, so run.sh and test.sh stay quick.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine ninja-build xz-utils)
+# (tools/windows-test.sh; ninja-build and xz-utils build the Qt of tools/windows-qt.sh,
+# librsvg2-bin draws the pictures that Qt cannot read without its SVG module, fonts-wine gives the
+# window program under Wine its Tahoma), without Wine's other recommendations (32-bit Wine, media
+# libraries); without the flag none of it, so run.sh and test.sh stay quick.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine ninja-build xz-utils
+                  librsvg2-bin)
 windows=0
 if [ "${1:-}" = --windows ]; then windows=1; fi
 

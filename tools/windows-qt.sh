@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a static Qt for 64-bit Windows (mingw-w64, POSIX threads) from Debian's qt6-base source
 # package, once, into a cache folder outside the checkout, and prints the folder Qt was installed
-# in. The folder's name holds the Qt version and a digest of the options, the compiler and this
-# script, so a change to any of them builds a new one beside the old.
+# in. The folder's name holds the Qt version and a digest of the options, the compiler and the
+# toolchain file, so a change to any of them builds a new one beside the old.
 #
 #   tools/windows-qt.sh            # builds when needed; the last line of stdout is the Qt prefix
 #
@@ -47,10 +47,19 @@ cxx=$(command -v x86_64-w64-mingw32-g++-posix)
 key=$( {
   printf '%s\n' "$QT_VERSION" "$SUITE" "${QT_OPTIONS[@]}"
   "$cxx" --version | head -n 1
-  cat cmake/mingw-w64-x86_64.cmake
+  # The toolchain file without its comments: a reworded comment builds no new Qt.
+  grep -v '^[[:space:]]*#' cmake/mingw-w64-x86_64.cmake
 } | sha256sum | cut -c 1-12)
 cache=${TICKWRIGHT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tickwright}
 prefix=$cache/qt-$QT_VERSION-mingw-posix-static-$key
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+# One build at a time in the cache; a second run waits for it and then finds its Qt.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0

@@ -9,17 +9,21 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The packages, and the Linux build the Windows programs are compared with, whose SVG drawer
-# draws the window program's pictures (the Windows Qt has no SVG module).
+# The packages, and the Linux build the Windows programs are compared with.
 tools/setup.sh --windows
 host_build=$PWD/${BUILD_DIR:-build}
 qt=$(tools/windows-qt.sh | tail -n 1)
 
 WIN_BUILD_DIR=${WIN_BUILD_DIR:-build-win}
+# A build folder configured with another Qt (options changed) starts afresh: CMake keeps the
+# folders it found Qt's packages in.
+cache=$WIN_BUILD_DIR/CMakeCache.txt
+if [ -f "$cache" ] && ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$cache"; then
+  rm -f "$cache"
+fi
 cmake -S . -B "$WIN_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_PREFIX_PATH="$qt" -DTICKWRIGHT_GUI=ON -DTICKWRIGHT_BENCH=OFF \
-  -DTICKWRIGHT_HOST_CLI="$host_build/tickwright-cli" \
-  -DTICKWRIGHT_HOST_SVG_DRAWER="$host_build/ui/qt/draw_svg_pictures" >/dev/null
+  -DTICKWRIGHT_HOST_CLI="$host_build/tickwright-cli" >/dev/null
 cmake --build "$WIN_BUILD_DIR" --parallel "$jobs"
 status=0
 ctest --test-dir "$WIN_BUILD_DIR" --output-on-failure --timeout 600 -j "$jobs" || status=$?

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows window program under Wine, on a virtual X screen (Xvfb), with Windows' own platform
-# plugin: it shows its window at the defaults and takes its picture (PICTURE, the one in docs/),
-# and, opened on a configuration file the Linux driver saved, performs a preset, a timer and a
-# SEARCH through its widgets and saves with Ctrl+S. The file it saves must be byte for byte the
+# plugin and the fonts of the test prefix (tests/app/wine-prefix.sh): it shows its window at the
+# defaults and takes its picture (PICTURE, the one in docs/), and, opened on a configuration file
+# the Linux driver saved, performs a preset, a timer and a SEARCH through its widgets and saves
+# with Ctrl+S. The file it saves must be byte for byte the
 # one the Linux driver saves after the same actions.
 #   windows-window.sh WINE WINDOWS_PROGRAM HOST_CLI PICTURE
 set -uo pipefail
@@ -11,8 +12,10 @@ if [ $# -ne 4 ]; then
   exit 2
 fi
 wine=$1 program=$2 host_cli=$3 picture=$4
+# Windows' own platform and font database, as a user has them: none of the widget tests' Qt
+# settings (which reach a program under Wine as WINEQT_ variables).
 export WINEDEBUG=-all
-unset QT_QPA_PLATFORM
+unset WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "no xvfb-run (package xvfb): not run"
   exit 0
@@ -24,16 +27,6 @@ fail() {
   echo "FAIL: $*"
   failed=1
 }
-
-# Wine's Tahoma (package fonts-wine) in the prefix's font folder, where Windows keeps its fonts
-# and where Qt looks for them: without it the window would fall back to some other family.
-fonts=${WINEPREFIX:?}/drive_c/windows/Fonts
-mkdir -p "$fonts"
-for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
-  if [ -f "$font" ] && [ ! -f "$fonts/$(basename "$font")" ]; then
-    cp "$font" "$fonts/"
-  fi
-done
 
 # run_window LOG [VAR=VALUE...] [-- ARGUMENT...]: the program until it has taken its picture.
 run_window() {

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -60,14 +62,10 @@ class ConfigurationWindowTest : protected DialogsFirst, public testing::WindowTe
   ConfigurationWindowTest() : WindowTest(&dialogs) {}
 
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tw-window-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    // Qt's temporary folder, made and removed the same way on every system.
+    ASSERT_TRUE(temporary_.isValid());
+    folder_ = temporary_.path().toStdString();
     Open(true);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   std::string PathOf(const char* name) const { return (folder_ / name).string(); }
@@ -115,6 +113,7 @@ class ConfigurationWindowTest : protected DialogsFirst, public testing::WindowTe
     QApplication::processEvents();
   }
 
+  QTemporaryDir temporary_{QDir::tempPath() + QStringLiteral("/tw-window-XXXXXX")};
   fs::path folder_;
 };
 
@@ -144,7 +143,7 @@ TEST_F(ConfigurationWindowTest, CtrlSAsksOnceThenSavesUnderTheNameInTheTitle) {
 
 TEST_F(ConfigurationWindowTest, ASaveThatFailsSaysWhyAndKeepsTheOldFile) {
   const QString caption = window->windowTitle();
-  std::ofstream(PathOf("kept.json")) << "old\n";
+  std::ofstream(PathOf("kept.json"), std::ios::binary) << "old\n";
   // A folder where the file should go, then a folder that does not exist.
   dialogs.answers = {folder_.string(), PathOf("no/such.json")};
   Press(QKeySequence(Qt::CTRL | Qt::Key_S));
