@@ -40,10 +40,8 @@ long long UserCycles(const core::CalculatorInputs& in) {
 }  // namespace
 
 const devices::Device& ProgramDevice(const core::CalculatorInputs& in) {
-  return in.device != nullptr
-             ? *in.device
-             : devices::AnyDevice(in.series == core::Series::Pic18 ? devices::Series::Pic18
-                                                                   : devices::Series::Pic16);
+  return devices::ChosenOrAny(in.device, in.series == core::Series::Pic18 ? devices::Series::Pic18
+                                                                          : devices::Series::Pic16);
 }
 
 int TimerForm(const core::CalculatorInputs& in) {

@@ -479,6 +479,10 @@ const Device& AnyDevice(Series series) {
   return series == Series::Pic18 ? pic18 : pic16;
 }
 
+const Device& ChosenOrAny(const Device* chosen, Series series) {
+  return chosen != nullptr ? *chosen : AnyDevice(series);
+}
+
 const Device* FindDevice(std::string_view name) {
   // "16F877A" names the same device as "PIC16F877A".
   const std::string prefixed = "PIC" + std::string(name);

@@ -159,6 +159,9 @@ std::string_view ClosestDevice(std::string_view name);
 // knows beside the newer ones (T0IF for TMR0IF, T1SYNC for NOT_T1SYNC, TOUTPS3 for T2OUTPS3).
 const Device& AnyDevice(Series series);
 
+// The chosen device, or without one (nullptr) the series' AnyDevice.
+const Device& ChosenOrAny(const Device* chosen, Series series);
+
 // The names that stand for "any device of the series" in the device choice and the driver.
 inline constexpr std::string_view kAnyPic16 = "Any PIC16";
 inline constexpr std::string_view kAnyPic18 = "Any PIC18";

@@ -210,11 +210,8 @@ bool BuildListings(const ListingInputs& in, const LanguageTokens& tokens, Listin
   slots.set(Value::ModeBits, modeBits.view());
   slots.set(Value::T08Bit, t08Bit.view());
 
-  const devices::Device& device =
-      in.device != nullptr
-          ? *in.device
-          : devices::AnyDevice(in.series == Series::Pic18 ? devices::Series::Pic18
-                                                          : devices::Series::Pic16);
+  const devices::Device& device = devices::ChosenOrAny(
+      in.device, in.series == Series::Pic18 ? devices::Series::Pic18 : devices::Series::Pic16);
   BuildDeviceListings(device, in, slots, out);
   if (tokens.syntax != ListingSyntax::Tokens) {
     const bool pic18 = device.series == devices::Series::Pic18;
