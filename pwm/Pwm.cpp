@@ -168,6 +168,13 @@ PwmResult SearchPwm(const PwmRequest& request) {
         std::to_string(kMaxDuty) + "; " + std::to_string(kept) + " is used.");
     duty = kept;
   }
+  if (duty > full) {
+    // The data sheet: a duty longer than the period never clears the pin.
+    result.problems.push_back(PwmProblem::DutyAbovePeriod);
+    result.messages.push_back("The duty value " + std::to_string(duty) + " is above " +
+                              std::to_string(full) + ", the whole period at PR2 = " +
+                              std::to_string(chosen->period) + ": the pin stays high (100 %).");
+  }
   result.setting.duty = duty;
   result.figures = Figures(request.oscillatorHz, result.setting);
   result.dutyErrorPoints = result.figures.dutyPercent - result.wantedDutyPercent;

@@ -71,6 +71,7 @@ enum class PwmProblem {
   TooSlow,             // below PR2 = 255 at the largest prescaler
   OutsideTolerance,    // reachable, but no candidate within the tolerance and resolution
   DutyNotRepresented,  // the duty asked for needs more than ten bits or is out of range
+  DutyAbovePeriod,     // a duty value above 4 (PR2 + 1): the pin is never cleared
 };
 
 struct PwmResult {

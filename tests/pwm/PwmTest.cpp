@@ -39,6 +39,8 @@ const SearchCase kSearches[] = {
     {"OneKilohertzAtFourMegahertzNeedsOneToFour", 4e6, 1e3, 50.0, {}, {}, {}, false, 4, 249, 500, 9.97, PwmProblem::None},
     {"DutyDefaultsToHalf", 4e6, 1e3, {}, {}, {}, {}, false, 4, 249, 500, 9.97, PwmProblem::None},
     {"DutyAsAValue", 20e6, 20e3, {}, 999, {}, {}, false, 1, 249, 999, 9.97, PwmProblem::None},
+    {"DutyValueOfTheWholePeriod", 20e6, 20e3, {}, 1000, {}, {}, false, 1, 249, 1000, 9.97, PwmProblem::None},
+    {"DutyValueAboveThePeriod", 20e6, 20e3, {}, 1001, {}, {}, false, 1, 249, 1001, 9.97, PwmProblem::DutyAbovePeriod},
     {"HundredPercentAtPr255IsNotTenBits", 20e6, 20e6 / 1024, 100.0, {}, {}, {}, false, 1, 255, 1023, 10, PwmProblem::DutyNotRepresented},
     {"HighestFrequencyIsPr0", 20e6, 5e6, 50.0, {}, {}, {}, false, 1, 0, 2, 2, PwmProblem::None},
     {"AboveFosc4CannotBeReached", 20e6, 6e6, 50.0, {}, {}, {}, false, 1, 0, 2, 2, PwmProblem::TooFast},
