@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/cli/Session.h"
 #include "bench/UserActions.h"
+#include "config/Configuration.h"
 #include "core/NumberFormat.h"
 #include "output/Listing.h"
 #include "search/Search.h"
@@ -182,6 +184,30 @@ void BM_BuildListings(benchmark::State& state) {
   Require(out[0] == form.txtTimer[0].Text(), "the listing inputs match the window's");
 }
 BENCHMARK(BM_BuildListings)->Arg(16)->Arg(18);
+
+// ---- reading configuration files ----
+
+// A saved file, and a file of a megabyte of distinct short keys (refused, since it is no
+// configuration): reading must stay linear in the size, or the window goes blank while it reads.
+void BM_ReadConfiguration(benchmark::State& state) {
+  std::string text;
+  if (state.range(0) == 0) {
+    text = config::WriteConfiguration(config::Configuration{});
+  } else {
+    text = "{";
+    for (int key = 0; text.size() < (1 << 20) - 16; ++key) {
+      text += (key == 0 ? "\"" : ",\"") + std::to_string(key) + "\":0";
+    }
+    text += "}";
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(config::ReadConfiguration(text));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  // A tenth of a second for the largest file the window reads.
+  state.counters["budget_us"] = 100000;
+}
+BENCHMARK(BM_ReadConfiguration)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw::bench
