@@ -60,9 +60,49 @@ void ClickLabel::paintEvent(QPaintEvent* event) {
   painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
-RangeSlider::RangeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+TickedSlider::TickedSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setTickPosition(QSlider::TicksBelow);
 }
+
+void TickedSlider::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+  if (maximum() < minimum()) {
+    return;
+  }
+
+  // The ticks where the style puts its own: under the handle's centre at each interval, the
+  // end ones a pixel longer.
+  const int length = style()->pixelMetric(QStyle::PM_SliderLength, &option, this);
+  const int tickSize = style()->pixelMetric(QStyle::PM_SliderTickmarkOffset, &option, this);
+  const int span = width() - length;
+  const auto xOf = [&](int value) {
+    return QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown) +
+           length / 2;
+  };
+  int interval = tickInterval();
+  if (interval <= 0) {
+    // Single steps, unless they would lie closer than three pixels.
+    interval = xOf(minimum() + singleStep()) - xOf(minimum()) < 3 ? pageStep() : singleStep();
+  }
+  interval = std::max(interval, 1);
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Mid));
+  const int bottom = rect().bottom();
+  for (long long v = minimum(); v <= maximum() + 1LL; v += interval) {
+    if (v == maximum() + 1LL && interval == 1) {
+      break;
+    }
+    const int at = static_cast<int>(std::min<long long>(v, maximum()));
+    const int extra = at == minimum() || at == maximum() ? 1 : 2;
+    painter.drawLine(xOf(at), bottom - extra, xOf(at), bottom - tickSize);
+  }
+}
+
+RangeSlider::RangeSlider(QWidget* parent) : TickedSlider(parent) {}
 
 void RangeSlider::setHighlightStart(int start) {
   if (highlightStart_ != start) {
@@ -72,7 +112,7 @@ void RangeSlider::setHighlightStart(int start) {
 }
 
 void RangeSlider::paintEvent(QPaintEvent* event) {
-  QSlider::paintEvent(event);
+  TickedSlider::paintEvent(event);
   if (maximum() <= minimum()) {
     return;
   }

@@ -33,9 +33,22 @@ class ClickLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// A horizontal slider with ticks below that marks the range from highlightStart() to its
-// maximum in the groove.
-class RangeSlider : public QSlider {
+// A horizontal slider with ticks below, drawn in the slider itself: the style draws the groove
+// and the handle, and the ticks are one colour of the palette whenever they are painted. (Fusion
+// draws its ticks with the pen its groove drawing leaves behind, which differs between a groove
+// drawn afresh and one taken from its kept pictures: blue at a state's first paint, grey after.)
+class TickedSlider : public QSlider {
+  Q_OBJECT
+
+ public:
+  explicit TickedSlider(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A ticked slider that marks the range from highlightStart() to its maximum in the groove.
+class RangeSlider : public TickedSlider {
   Q_OBJECT
 
  public:

@@ -491,8 +491,7 @@ QLayout* MainWindow::CyclesBand() {
 
   CaptionFrame* timeout = NewFrame(form_.frTimeout);
   auto* timeoutRow = FrameLayout<QHBoxLayout>(timeout);
-  auto* slider = new QSlider(Qt::Horizontal);
-  slider->setTickPosition(QSlider::TicksBelow);
+  auto* slider = new TickedSlider;
   slider->setObjectName(ToQt(form_.slTimeout.Name()));
   binding_.Bind(form_.slTimeout, *slider);
   timeoutRow->addWidget(slider, 1);

@@ -244,9 +244,6 @@ TEST_F(LookTest, WhatARepaintLeavesOnTheScreenIsTheWholeWindowDrawnAnew) {
   const char* const steps[] = {"opTmr(1)", "opTmr(0)",    "opTmr(2)",     "opFreq(16)",
                                "chkFosc",  "opTmr(1)",    "cmdResetData", "opPIC18",
                                "opTmr(3)", "cmdResetData"};
-  // The start leaves the timeout slider's groove a few pixels off what drawing it again gives;
-  // the comparison starts from a window drawn whole.
-  window->repaint();
   for (const char* step : steps) {
     SCOPED_TRACE(step);
     Get<QAbstractButton>(step)->click();
@@ -267,6 +264,18 @@ TEST_F(LookTest, WhatARepaintLeavesOnTheScreenIsTheWholeWindowDrawnAnew) {
         1000);
     ASSERT_EQ(shown.size(), drawn.size());
     EXPECT_TRUE(same);
+  }
+}
+
+TEST_F(LookTest, SliderTicksLookTheSameHoweverOftenAStateIsPainted) {
+  for (const char* name : {"sl1", "slTimeout"}) {
+    SCOPED_TRACE(name);
+    QWidget* slider = Get(name);
+    // A state painted for the first time, then again, as the style's own pictures are kept.
+    QPixmapCache::clear();
+    const QImage first = slider->grab().toImage();
+    const QImage again = slider->grab().toImage();
+    EXPECT_EQ(first, again);
   }
 }
 
