@@ -170,6 +170,13 @@ class OptionButtonWidget : public QRadioButton {
   }
 };
 
+// A label that wraps its words in a fixed height: its height does not follow its width, so the
+// layout need not wrap the text anew at every width it tries.
+class FixedHeightLabel : public QLabel {
+ public:
+  bool hasHeightForWidth() const override { return false; }
+};
+
 // The four listings, one above the other over the whole area, the selected tab's on top. They
 // lie in no layout and each always has its size, so that a change of tab shows one and hides
 // another without laying out the window again or the shown listing anew.
@@ -554,7 +561,7 @@ QLayout* MainWindow::ChipBand() {
   figures->addWidget(difference, 1, 0);
   row->addLayout(figures);
   row->addSpacing(8);
-  QLabel* causes = NewLabel(form_.lblChipCauses, fonts_.base);
+  QLabel* causes = NewLabel(form_.lblChipCauses, fonts_.base, new FixedHeightLabel);
   causes->setWordWrap(true);
   causes->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   causes->setFixedHeight(3 * QFontMetrics(fonts_.base).lineSpacing() + 2);
@@ -749,8 +756,10 @@ CaptionFrame* MainWindow::NewFrame(Frame& model) {
   return frame;
 }
 
-QLabel* MainWindow::NewLabel(Label& model, const QFont& font) {
-  auto* label = new QLabel;
+QLabel* MainWindow::NewLabel(Label& model, const QFont& font, QLabel* label) {
+  if (label == nullptr) {
+    label = new QLabel;
+  }
   label->setObjectName(ToQt(model.Name()));
   label->setFont(font);
   binding_.Bind(model, *label);

@@ -99,7 +99,8 @@ class MainWindow : public QWidget {
   QLayout* ListingBand();
 
   CaptionFrame* NewFrame(Frame& model);
-  QLabel* NewLabel(Label& model, const QFont& font);
+  // The label is made here unless one is given.
+  QLabel* NewLabel(Label& model, const QFont& font, QLabel* label = nullptr);
   ClickLabel* NewUnitLabel(Label& model, const QFont& font);
   // A value box as wide as its widest value; one that grows takes what its row leaves.
   QLineEdit* NewBox(TextBox& model, const QFont& font, std::string_view widest, bool grows = false);
