@@ -4,7 +4,8 @@
 # 2560 x 2048), after the search of the README (1 ms on Timer2 at 20 MHz), and on a dark desktop
 # theme (GTK's Adwaita dark through Qt's gtk3 platform theme, package qt6-gtk-platformtheme), and
 # the guide that "Help" opens. The Windows window program's picture, docs/screenshot-windows.png,
-# is the one its test under Wine took last (tools/windows-test.sh), copied when there is one.
+# is the one its test under Wine took last (tools/windows-test.sh), copied when there is one. The
+# web page in headless Chromium (docs/web.png) is taken when tools/web.sh has built build-web/.
 #
 # usage: tools/screenshots.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -39,4 +40,10 @@ windows=${WIN_BUILD_DIR:-build-win}/screenshot-windows.png
 if [ -f "$windows" ]; then
   cp "$windows" docs/screenshot-windows.png
   echo "docs: docs/screenshot-windows.png (from $windows)"
+fi
+
+# The page opened from a link with Timer2 on a PIC18F26K22, as its browser test takes it.
+if [ -f build-web/tickwright.html ]; then
+  node web/tests/page-test.mjs "${1:-build}/tickwright-cli" build-web docs/web.png >/dev/null
+  echo "docs: docs/web.png"
 fi
