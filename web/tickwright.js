@@ -191,7 +191,7 @@ function openDialog(name) {
   if (!name) return;
   const [dialog, argument] = name.split(' ');
   const opener = {
-    candidates: openCandidates, program: openProgram, about: openAbout,
+    candidates: openCandidates, program: openProgram, about: openAbout, pwm: openPwm,
     'oscillator-modes': openModes, 'source-code': openExamples, help: () => show('helpDialog'),
   }[dialog];
   if (opener) opener(argument);
@@ -199,6 +199,24 @@ function openDialog(name) {
 function show(id) {
   const dialog = document.getElementById(id);
   if (!dialog.open) dialog.showModal();
+}
+
+// "PWM...": the options as the driver takes them, answered by the engine at every keystroke.
+function drawPwm() {
+  const options = {};
+  for (const input of document.querySelectorAll('#pwmForm input')) {
+    if (input.value.trim() !== '') options[input.name] = input.value.trim();
+  }
+  const answer = JSON.parse(call('tw_pwm', JSON.stringify(options)));
+  page.pwm = answer;
+  document.getElementById('pwmText').textContent = answer.problem ?? answer.text;
+  const shown = document.querySelector('input[name=pwmOutput]:checked').value;
+  page.pwmOutput = answer.problem ? '' : answer[shown];
+  document.getElementById('pwmOutputText').value = page.pwmOutput;
+}
+function openPwm() {
+  drawPwm();
+  show('pwmDialog');
 }
 
 function openAbout() {
@@ -499,6 +517,11 @@ function wire() {
   byId('saveProgram').onclick = () =>
     download(page.program, programLanguage() === 'asm' ? 'timer.asm' : 'timer.c', 'text/plain');
   byId('closeProgram').onclick = () => byId('programDialog').close();
+  byId('pwmForm').addEventListener('input', drawPwm);
+  byId('pwmForm').addEventListener('submit', (event) => event.preventDefault());
+  for (const radio of document.querySelectorAll('input[name=pwmOutput]')) radio.onchange = drawPwm;
+  byId('copyPwm').onclick = () => copyText(page.pwmOutput, 'PWM output');
+  byId('closePwm').onclick = () => byId('pwmDialog').close();
   window.addEventListener('hashchange', () => openLink());
 }
 

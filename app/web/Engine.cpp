@@ -7,12 +7,14 @@
 #include "app/cli/Actions.h"
 #include "app/cli/Candidates.h"
 #include "app/cli/Driver.h"
+#include "app/cli/Pwm.h"
 #include "app/cli/Report.h"
 #include "config/ConfigurationLink.h"
 #include "core/ShownText.h"
 #include "export/CandidateExport.h"
 #include "output/ExampleTexts.h"
 #include "output/Program.h"
+#include "output/PwmOutput.h"
 #include "tickwright/BuildSettings.h"
 #include "ui/OscillatorModes.h"
 
@@ -267,6 +269,35 @@ std::string Engine::OpenLink(std::string_view link) {
     return read.problem;
   }
   return session_->Form().ApplyConfiguration(*read.configuration);
+}
+
+std::string Engine::Pwm(std::string_view options) const {
+  const cli::Json asked = cli::Json::parse(options, nullptr, false);
+  if (!asked.is_object()) {
+    return cli::WriteJsonInline({{"problem", "no PWM options"}});
+  }
+  cli::PwmOptions pwm;
+  for (const auto& [option, argument] : asked.items()) {
+    const cli::PwmOptionSpec* spec = cli::FindPwmOption(option);
+    if (!spec || !argument.is_string()) {
+      return cli::WriteJsonInline({{"problem", core::ShownArgument(option) + ": unknown option"}});
+    }
+    const std::string text = argument.get<std::string>();
+    if (std::string why = spec->read(text, pwm); !why.empty()) {
+      return cli::WriteJsonInline(
+          {{"problem", option + " " + core::ShownArgument(text) + ": " + why}});
+    }
+  }
+  if (!pwm.asked) {
+    return cli::WriteJsonInline({{"problem", "--pwm-frequency: missing"}});
+  }
+  const ui::PwmAnswer answer = cli::AnswerPwm(*session_, pwm);
+  return cli::WriteJsonInline(
+      {{"text", cli::BuildPwmText(answer)},
+       {"listing",
+        output::BuildPwmListing(answer.OutputInputs(), session_->Form().Values().LanguageTokens)},
+       {"asm", output::BuildPwmProgram(answer.OutputInputs(), output::ProgramLanguage::Assembler)},
+       {"xc8", output::BuildPwmProgram(answer.OutputInputs(), output::ProgramLanguage::Xc8)}});
 }
 
 DriverRun RunDriver(const std::vector<std::string>& arguments) {

@@ -16,7 +16,7 @@ namespace tw::web {
 
 // The dialogs the window opens, as names the page opens its own for: "about",
 // "oscillator-modes", "source-code" (with the language after a blank: basic, pascal, c,
-// picbasic, assembler), "candidates", "program", "help".
+// picbasic, assembler), "candidates", "program", "pwm", "help".
 class PageDialogs : public ui::DialogHost {
  public:
   void ShowAbout() override { opened_ = "about"; }
@@ -24,6 +24,7 @@ class PageDialogs : public ui::DialogHost {
   void ShowSourceCode(SourceLanguage language) override;
   void ShowCandidates() override { opened_ = "candidates"; }
   void ShowProgram() override { opened_ = "program"; }
+  void ShowPwm() override { opened_ = "pwm"; }
   void ShowHelp() override { opened_ = "help"; }
   // The dialog the last actions opened, "" for none; asking forgets it.
   std::string Take() { return std::exchange(opened_, {}); }
@@ -63,6 +64,12 @@ class Engine {
   // took it, otherwise why not (the window is then as it was).
   std::string OpenConfiguration(std::string_view text);
   std::string OpenLink(std::string_view link);
+
+  // The answer of "PWM..." for the driver's PWM options, given as a JSON object of option and
+  // argument ({"--pwm-frequency": "20kHz", "--pwm-duty": "25%"}): {"problem"} naming the
+  // option it refuses, or {"text" (as the report shows it), "listing" (in the window's
+  // language), "asm", "xc8" (the whole programs)}.
+  std::string Pwm(std::string_view options) const;
 
   // The dialog the actions since the last question opened (PageDialogs), "" for none.
   std::string TakeDialog() { return dialogs_.Take(); }

@@ -92,6 +92,10 @@ EMSCRIPTEN_KEEPALIVE const char* tw_open_configuration(const char* text) {
   return Return(TheEngine().OpenConfiguration(text));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* tw_pwm(const char* options) {
+  return Return(TheEngine().Pwm(options));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tw_take_dialog() {
   return Return(TheEngine().TakeDialog());
 }

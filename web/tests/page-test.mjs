@@ -105,6 +105,12 @@ try {
   check('the address keeps the link', await js(`new Promise((resolve) => setTimeout(() => resolve(location.hash), 100))`),
     link.slice(link.indexOf('#')));
 
+  // Every control of the window has its place on the page (the listing boxes share the one box
+  // under the tabs; p1 is the window's picture box, which shows nothing).
+  check('controls of the window missing from the page', await js(`Object.keys(tickwright.state.controls)
+    .filter((name) => !/^txtTimer\\(\\d\\)$/.test(name) && name !== 'p1')
+    .filter((name) => !document.querySelector('[data-control="' + name + '"]'))`), []);
+
   // A click on a timer's caption selects it, as the driver's --timer does.
   await click(`${control('opTmr(1)')}.parentElement`);
   check('listing after a click on Timer1', await listing(), native([...timer2, '--timer', '1', '--listing']));
@@ -176,6 +182,15 @@ try {
   await press('Enter');
   check('candidate applied by Enter', [await js(`document.getElementById('candidatesDialog').open`), await listing()],
     [false, native(['--wanted-period', '1', '--apply-candidate', row, '--listing'])]);
+
+  // "PWM..." answers as the driver's --pwm options do, for each keystroke of the frequency.
+  await click(control('cmdPwm'));
+  await js(`document.querySelector('#pwmForm [name="--pwm-frequency"]').select()`);
+  await js(`document.querySelector('#pwmForm [name="--pwm-frequency"]').focus()`);
+  await type('5kHz');
+  check('PWM listing for 5 kHz', await js(`[document.getElementById('pwmDialog').open, tickwright.pwmOutput]`),
+    [true, native(['--wanted-period', '1', '--pwm-frequency', '5kHz', '--pwm-duty', '50%', '--pwm-listing'])]);
+  await click(`document.getElementById('closePwm')`);
 
   // A question is asked in the browser's dialog; Cancel keeps the values.
   await click(control('txtFreq'));
