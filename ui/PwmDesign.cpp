@@ -68,10 +68,9 @@ std::vector<std::string> PwmCandidateCells(const PwmAnswer& answer, const pwm::P
 }
 
 const devices::Device* PwmDevice(const core::CalculatorInputs& in) {
-  if (in.device != nullptr) {
-    return in.device;
-  }
-  return devices::FindDevice(in.series == core::Series::Pic18 ? "PIC18F4520" : "PIC16F877A");
+  return &devices::ChosenOrAny(in.device, in.series == core::Series::Pic18
+                                              ? devices::Series::Pic18
+                                              : devices::Series::Pic16);
 }
 
 PwmAnswer AnswerPwm(const core::CalculatorInputs& in, const PwmAsk& ask) {
