@@ -219,22 +219,41 @@ constexpr std::array<DeviceRow, kDeviceCount> kRows = {{
 }};
 
 // The clocks, in the order of kRows: the highest clock of the part's fastest grade, the
-// crystal HS runs, and the PLL (PIC16F84 "DC - 10 MHz"; the other mid-range PIC16 DC - 20 MHz;
-// PIC16F1823/1825 32 MHz, HS up to 20 MHz, 4xPLL from 4 to 8 MHz; PIC18F2520/4520/2620/4620
-// 40 MHz, HS up to 25 MHz, HSPLL from 4 to 10 MHz; PIC18F2550/4550 48 MHz, HS up to 20 MHz and
-// the 96 MHz PLL; PIC18F14K22/26K22 64 MHz, HS up to 20 MHz, 4xPLL from 4 to 16 MHz).
+// crystal HS runs, and the PLL. Where each figure is stated in the data sheets:
 struct ClockRow {
   std::string_view name;
   ClockLimits clock;
 };
 
+// PIC16F627A/628A/648A: DS40044G, Table 17-4 External Clock Timing Requirements (CLKIN DC-20 MHz
+// in HS and EC, HS oscillator 1-20 MHz). PIC16F876A/877A: DS39582C, front page ("Operating
+// speed: DC - 20 MHz clock input") and Table 17-3 External Clock Timing Requirements (HS
+// oscillator 4-20 MHz). PIC16F88: the PIC16F87/88 data sheet's front page, Oscillators ("LP, XT,
+// HS: up to 20 MHz", "ECIO: up to 20 MHz"). PIC16F690 and PIC16F886/887: the front pages of the
+// PIC16F631/677/685/687/689/690 and PIC16F882/883/884/886/887 data sheets, High-Performance RISC
+// CPU ("DC - 20 MHz oscillator/clock input"), which bounds the HS crystal as well.
 constexpr ClockLimits kMidrangeClock = {20e6, 20e6, Pll::None, 0};
+// PIC16F1823/1825: 32 MHz, HS up to 20 MHz and the 4xPLL's 4-8 MHz input were not found in the
+// stored data sheets.
 constexpr ClockLimits kEnhancedClock = {32e6, 20e6, Pll::Times4, 8e6};
+// PIC18F2520/4520/2620/4620: 40 MHz, HS up to 25 MHz and HSPLL's 4-10 MHz input were not found in
+// the stored data sheets.
 constexpr ClockLimits kPic18Clock = {40e6, 25e6, Pll::Times4, 10e6};
-constexpr ClockLimits kUsbClock = {48e6, 20e6, Pll::Usb96, 0};
+// PIC18F2550/4550: DS39632E, Table 28-8 External Clock Timing Requirements: EC up to 48 MHz
+// (TCY 83.3 ns at least), HS oscillator 4-25 MHz (note 2: at VDD >= 3.3 V), HSPLL 4-24 MHz;
+// section 2.2.2 (page 26) for the CPUDIV postscaler (the clock, or 1/2, 1/3 or 1/4 of it). The 96
+// MHz PLL fed with 4 MHz (PLLDIV) is the include file's (PLLDIV, CPUDIV "96 MHz PLL Src"); its
+// chapter was not found in the stored data sheets.
+constexpr ClockLimits kUsbClock = {48e6, 25e6, Pll::Usb96, 0};
+// PIC18F14K22: DS40001365F, page 1, Flexible Oscillator Structure ("Four Crystal modes up to
+// 64 MHz", "4X Phase Lock Loop", up to 16 MIPS); PIC18F26K22: the same lines on the front page of
+// the PIC18(L)F2X/4XK22 data sheet (DS41412). HS up to 20 MHz and the PLL's 4-16 MHz input were
+// not found in the stored data sheets.
 constexpr ClockLimits kK22Clock = {64e6, 20e6, Pll::Times4, 16e6};
 
 constexpr std::array<ClockRow, kDeviceCount> kClocks = {{
+    // The PIC16F8X data sheet (PIC16F83/84), front page: "Operating speed: DC - 10 MHz clock
+    // input"; a separate HS crystal limit was not found in the stored data sheets.
     {"PIC16F84", {10e6, 10e6, Pll::None, 0}},
     {"PIC16F628A", kMidrangeClock},
     {"PIC16F648A", kMidrangeClock},
@@ -419,6 +438,10 @@ std::vector<ConfigSetting> ProgramConfiguration(const Device& device, double osc
                                                                        "_CPUDIV_OSC4_PLL6_1L"};
       wanted.push_back({"_PLLDIV_5_1L"});
       wanted.push_back({std::string(kCpuDividers[static_cast<std::size_t>(clock.cpuDivider)])});
+    } else if (!pll) {
+      // The erased CPUDIV of the PIC18F2550/4550 divides the crystal by 4 (OSC4_PLL6): the CPU
+      // runs at the crystal only with OSC1.
+      wanted.push_back({"_CPUDIV_OSC1_PLL2_1L"});
     }
     wanted.push_back({"_WDT_OFF_2H", "_WDTEN_OFF_2H"});
     wanted.push_back({"_LVP_OFF_4L"});

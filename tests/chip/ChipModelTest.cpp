@@ -274,7 +274,7 @@ TEST(ChipModel, AClockThePartDoesNotRunAtIsNamed) {
       {"PIC18F4520", 64e6, "clock-above-maximum",
        "the PIC18F4520 runs at 40 MHz at most: it does not run at this clock"},
       {"PIC18F2550", 40e6, "clock-not-made",
-       "no crystal makes this clock on the PIC18F2550: HS runs one of up to 20 MHz, and its PLL "
+       "no crystal makes this clock on the PIC18F2550: HS runs one of up to 25 MHz, and its PLL "
        "gives 96 MHz / 2, 3, 4 or 6"},
       {"PIC18F4520", 40e6, "", ""},
       {"PIC18F26K22", 64e6, "", ""},

@@ -197,7 +197,8 @@ TEST_P(EveryDevice, ProgramConfigurationNamesTheOscillatorAndTheWatchdog) {
 
 // The clock each preset above 20 MHz gets: a PLL where the part has one and the crystal it
 // needs is one the PLL takes; the PLL switched off otherwise, since the erased configuration of
-// the F1823/F1825 and the K22 parts multiplies by 4.
+// the F1823/F1825 and the K22 parts multiplies by 4, and CPUDIV at OSC1 on a crystal, since the
+// erased one of the PIC18F2550/4550 divides it by 4.
 TEST(DeviceClocks, PresetsAboveTwentyMegahertzTakeThePllOrAreRefused) {
   using Kind = ClockPlan::Kind;
   const struct {
@@ -224,7 +225,8 @@ TEST(DeviceClocks, PresetsAboveTwentyMegahertzTakeThePllOrAreRefused) {
        20e6,
        {"_FOSC_HSPLL_HS_1H", "_PLLDIV_5_1L", "_CPUDIV_OSC1_PLL2_1L"}},
       {"PIC18F2550", 32e6, Kind::Pll, 20e6, {"_PLLDIV_5_1L", "_CPUDIV_OSC2_PLL3_1L"}},
-      {"PIC18F2550", 40e6, Kind::NotMade, 40e6, {"_FOSC_HS_1H"}},
+      {"PIC18F2550", 24e6, Kind::Crystal, 24e6, {"_FOSC_HS_1H", "_CPUDIV_OSC1_PLL2_1L"}},
+      {"PIC18F2550", 40e6, Kind::NotMade, 40e6, {"_FOSC_HS_1H", "_CPUDIV_OSC1_PLL2_1L"}},
       {"PIC18F14K22", 4e6, Kind::Crystal, 4e6, {"_FOSC_XT_1H", "_PLLEN_OFF_1H"}},
       {"PIC18F14K22", 64e6, Kind::Pll, 16e6, {"_FOSC_HS_1H", "_PLLEN_ON_1H"}},
       {"PIC18F26K22", 20e6, Kind::Crystal, 20e6, {"_FOSC_HSHP_1H", "_PLLCFG_OFF_1H"}},
