@@ -278,12 +278,12 @@ std::string Engine::Pwm(std::string_view options) const {
   }
   cli::PwmOptions pwm;
   for (const auto& [option, argument] : asked.items()) {
-    const cli::PwmOptionSpec* spec = cli::FindPwmOption(option);
-    if (!spec || !argument.is_string()) {
+    const cli::PwmOptionSpec* known = cli::FindPwmOption(option);
+    if (!known || !argument.is_string()) {
       return cli::WriteJsonInline({{"problem", core::ShownArgument(option) + ": unknown option"}});
     }
     const std::string text = argument.get<std::string>();
-    if (std::string why = spec->read(text, pwm); !why.empty()) {
+    if (std::string why = known->read(text, pwm); !why.empty()) {
       return cli::WriteJsonInline(
           {{"problem", option + " " + core::ShownArgument(text) + ": " + why}});
     }
