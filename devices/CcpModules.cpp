@@ -74,10 +74,28 @@ std::vector<CcpModule> CcpModules(const Device& device) {
       m.enhanced = device.hasBit(m.control, "P" + n + "M1");
       m.port = pin.port;
       m.bit = pin.bit;
+      // The timer selection: the register of the include file that holds CnTSEL0.
+      for (const std::string_view reg : {"CCPTMRS", "CCPTMRS0", "CCPTMRS1"}) {
+        if (device.hasBit(reg, "C" + n + "TSEL0") && device.hasBit(reg, "C" + n + "TSEL1")) {
+          m.timerSelect = std::string(reg);
+          m.timerSelectBits = {"C" + n + "TSEL1", "C" + n + "TSEL0"};
+        }
+      }
+      if (!m.timerSelect.empty()) {
+        for (const int other : {4, 6}) {
+          if (device.timer(other) != nullptr) {
+            m.timers.push_back(other);
+          }
+        }
+      }
       modules.push_back(std::move(m));
     }
   }
   return modules;
+}
+
+unsigned TimerSelectCode(int timer) {
+  return timer == 4 ? 1u : timer == 6 ? 2u : 0u;
 }
 
 }  // namespace tw::devices

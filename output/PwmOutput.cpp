@@ -67,6 +67,16 @@ std::vector<PwmWrite> SetupWrites(const PwmOutputInputs& in) {
   const pwm::PwmSetting& s = in.setting;
   const std::string pr(timer->period);
   std::vector<PwmWrite> w;
+  // A time base other than Timer2 is chosen first, before its timer is set up; Timer2 is the
+  // reset choice and needs no write.
+  if (m.timer != 2 && !m.timerSelect.empty()) {
+    const unsigned code = devices::TimerSelectCode(m.timer);
+    w.push_back({m.timerSelect, m.timerSelectBits[0], code >> 1 & 1u, false,
+                 m.name + " from Timer" + std::to_string(m.timer) + " (" + m.timerSelectBits[0] +
+                     ":" + m.timerSelectBits[1] + " = " + std::to_string(code >> 1 & 1u) +
+                     std::to_string(code & 1u) + ")"});
+    w.push_back({m.timerSelect, m.timerSelectBits[1], code & 1u, false, {}});
+  }
   w.push_back({pr,
                {},
                static_cast<unsigned>(s.period),

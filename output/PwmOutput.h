@@ -3,7 +3,8 @@
 // The PWM of one CCP module as a register listing in the five languages and as a whole program
 // (gpasm or XC8) that sets it up and idles: PR2, the duty value, the pin as output, Timer2's
 // prescaler and TMR2ON, then the module's PWM mode, in the order of the data sheets' PWM set-up
-// steps (PIC16F877A DS39582B, 8.3.3 "Setup for PWM Operation").
+// steps (PIC16F877A DS39582B, 8.3.3 "Setup for PWM Operation"). A module running from Timer4 or
+// Timer6 first chooses it in CCPTMRS (CCPTMRS0/1), then sets up PR4/T4CON or PR6/T6CON alike.
 
 #include <string>
 

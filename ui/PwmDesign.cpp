@@ -1,5 +1,6 @@
 #include "ui/PwmDesign.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/NumberFormat.h"
@@ -100,7 +101,22 @@ PwmAnswer AnswerPwm(const core::CalculatorInputs& in, const PwmAsk& ask) {
       return answer;
     }
   }
-  const devices::DeviceTimer* timer = answer.device->timer(answer.Module()->timer);
+  devices::CcpModule& chosen = answer.modules[*answer.module];
+  if (std::find(chosen.timers.begin(), chosen.timers.end(), ask.timer) == chosen.timers.end()) {
+    std::string usable;
+    for (std::size_t i = 0; i < chosen.timers.size(); ++i) {
+      usable += (i == 0                          ? "Timer"
+                 : i + 1 == chosen.timers.size() ? " or Timer"
+                                                 : ", Timer") +
+                std::to_string(chosen.timers[i]);
+    }
+    answer.problem = "The " + chosen.name + " of the " + std::string(answer.device->name) +
+                     " cannot run its PWM from Timer" + std::to_string(ask.timer) + ", only from " +
+                     usable + ".";
+    return answer;
+  }
+  chosen.timer = ask.timer;
+  const devices::DeviceTimer* timer = answer.device->timer(chosen.timer);
   for (const std::string_view ratio : timer->prescalers) {
     int value = 0;
     std::from_chars(ratio.data() + 2, ratio.data() + ratio.size(), value);

@@ -22,15 +22,17 @@ struct PwmAsk {
   std::optional<double> leastBits;
   std::optional<double> tolerancePercent;
   std::string module;  // "CCP2"; empty: the device's first
+  int timer = 2;       // the module's time base: 2, 4 or 6 where CCPTMRS chooses
 };
 
 struct PwmAnswer {
   // The chosen device, or with "Any PIC16" / "Any PIC18" the series' reference device
   // (PIC16F877A, PIC18F4520), as the chip line takes it.
   const devices::Device* device = nullptr;
+  // The chosen module's `timer` is the time base asked for.
   std::vector<devices::CcpModule> modules;
   std::optional<std::size_t> module;  // into `modules`
-  std::vector<int> prescalers;        // Timer2's ratios on the device
+  std::vector<int> prescalers;        // the time base's ratios on the device
   double oscillatorHz = 0;
   pwm::PwmResult result;
   std::string problem;  // why there is no answer at all ("" when there is one)

@@ -96,6 +96,14 @@ std::string ReadModule(std::string_view argument, PwmOptions& options) {
   return {};
 }
 
+std::string ReadTimer(std::string_view argument, PwmOptions& options) {
+  if (argument != "2" && argument != "4" && argument != "6") {
+    return "expected the timer 2, 4 or 6";
+  }
+  options.ask.timer = argument[0] - '0';
+  return {};
+}
+
 std::string ReadProgram(std::string_view argument, PwmOptions& options) {
   const std::optional<output::ProgramLanguage> language = output::ProgramLanguageNamed(argument);
   if (!language) {
@@ -110,7 +118,7 @@ std::string ReadListing(std::string_view, PwmOptions& options) {
   return {};
 }
 
-constexpr std::array<PwmOptionSpec, 7> kPwmOptions = {{
+constexpr std::array<PwmOptionSpec, 8> kPwmOptions = {{
     {"--pwm-frequency", "F[UNIT]",
      "the PWM frequency wanted of Timer2 and the device's CCP module (Hz, kHz, MHz): the report, "
      "--json (\"pwm\") and the options below then give PR2, the prescaler, the duty value and "
@@ -120,6 +128,10 @@ constexpr std::array<PwmOptionSpec, 7> kPwmOptions = {{
      "the duty wanted, in percent or as the ten-bit duty value (50% unless given)", ReadDuty},
     {"--pwm-module", "CCPN", "the CCP module of the device, by default its first (CCP1)",
      ReadModule},
+    {"--pwm-timer", "2|4|6",
+     "the module's time base, Timer2 unless given; Timer4 or Timer6 where CCPTMRS chooses "
+     "(PIC16F1825, PIC18F26K22)",
+     ReadTimer},
     {"--pwm-resolution", "BITS", "the least resolution accepted, in bits", ReadResolution},
     {"--pwm-tolerance", "P%",
      "the frequency error accepted; the highest resolution within it is chosen", ReadTolerance},
@@ -188,7 +200,12 @@ Json PwmJson(const ui::PwmAnswer& a) {
   pwm["device"] = a.device != nullptr ? std::string(a.device->name) : std::string();
   Json modules = Json::array();
   for (const devices::CcpModule& m : a.modules) {
-    modules.push_back({{"name", m.name}, {"pin", m.PinName()}, {"timer", m.timer}});
+    Json module = {{"name", m.name}, {"pin", m.PinName()}, {"timer", m.timer}};
+    // Where CCPTMRS chooses, the time bases the module may use.
+    if (m.timers.size() > 1) {
+      module["timers"] = m.timers;
+    }
+    modules.push_back(module);
   }
   pwm["modules"] = modules;
   if (!a.problem.empty()) {

@@ -64,6 +64,52 @@ TEST(PwmOptions, ListingAndProgramOfTheChosenModule) {
   EXPECT_NE(program.out.find("TRISBbits.TRISB3 = 0;"), std::string::npos) << program.out;
 }
 
+// --pwm-timer: Timer4 and Timer6 where CCPTMRS chooses; Timer2 writes no CCPTMRS at all, and a
+// timer the module cannot use is the section's problem.
+TEST(PwmOptions, TimerFourOrSixWhereTheModuleMayChoose) {
+  const std::vector<std::string> f1825 = {"--device",        "PIC16F1825", "--preset",   "20 MHz",
+                                          "--pwm-frequency", "10kHz",      "--pwm-duty", "30%"};
+  auto with = [](std::vector<std::string> args, std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+  };
+  const CliRun json = RunCli(with(f1825, {"--pwm-timer", "4", "--json"}));
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Json pwm = Json::parse(json.out)["pwm"];
+  EXPECT_EQ(pwm["timer"], 4);
+  EXPECT_EQ(pwm["periodRegister"], "PR4");
+  EXPECT_EQ(pwm["pr"], 124);
+  EXPECT_EQ(pwm["prescaler"], "1:4");
+  EXPECT_EQ(pwm["modules"][0]["timers"], Json({2, 4, 6}));
+
+  const CliRun asm4 = RunCli(with(f1825, {"--pwm-timer", "4", "--pwm-program", "asm"}));
+  EXPECT_NE(asm4.out.find("        banksel CCPTMRS\n"
+                          "        bcf     CCPTMRS, C1TSEL1        ; CCP1 from Timer4 "
+                          "(C1TSEL1:C1TSEL0 = 01)\n"
+                          "        bsf     CCPTMRS, C1TSEL0\n"
+                          "        banksel PR4\n"),
+            std::string::npos)
+      << asm4.out;
+  EXPECT_NE(asm4.out.find("movwf   T4CON"), std::string::npos);
+  const CliRun xc8 = RunCli({"--device", "PIC18F26K22", "--pwm-frequency", "1kHz", "--pwm-module",
+                             "5", "--pwm-timer", "6", "--pwm-program", "xc8"});
+  EXPECT_NE(xc8.out.find("    CCPTMRS1bits.C5TSEL1 = 1;"), std::string::npos) << xc8.out;
+  EXPECT_NE(xc8.out.find("    CCPTMRS1bits.C5TSEL0 = 0;"), std::string::npos);
+  EXPECT_NE(xc8.out.find("    PR6 = "), std::string::npos);
+
+  // Timer2, asked or not, is the same program as before, with no CCPTMRS.
+  const CliRun asm2 = RunCli(with(f1825, {"--pwm-timer", "2", "--pwm-program", "asm"}));
+  EXPECT_EQ(asm2.out, RunCli(with(f1825, {"--pwm-program", "asm"})).out);
+  EXPECT_EQ(asm2.out.find("CCPTMRS"), std::string::npos);
+
+  const CliRun other =
+      RunCli({"--device", "PIC16F877A", "--pwm-frequency", "1kHz", "--pwm-timer", "4", "--json"});
+  ASSERT_EQ(other.status, 0) << other.err;
+  EXPECT_EQ(Json::parse(other.out)["pwm"]["problem"],
+            "The CCP1 of the PIC16F877A cannot run its PWM from Timer4, only from Timer2.");
+  EXPECT_FALSE(Json::parse(other.out)["pwm"]["modules"][0].contains("timers"));
+}
+
 TEST(PwmOptions, RefusesWhatItCannotUse) {
   struct Row {
     std::vector<std::string> args;
@@ -76,6 +122,8 @@ TEST(PwmOptions, RefusesWhatItCannotUse) {
        "tickwright-cli: --pwm-duty 150%: expected a duty of 0% to 100%, or a duty value 0..1023\n"},
       {{"--pwm-duty", "1024"},
        "tickwright-cli: --pwm-duty 1024: expected a duty of 0% to 100%, or a duty value 0..1023\n"},
+      {{"--pwm-frequency", "1kHz", "--pwm-timer", "3"},
+       "tickwright-cli: --pwm-timer 3: expected the timer 2, 4 or 6\n"},
       {{"--pwm-listing"}, "tickwright-cli: --pwm-listing: needs --pwm-frequency\n"},
       {{"--pwm-frequency", "1kHz", "--pwm-program", "asm", "--json"},
        "tickwright-cli: --pwm-program: prints alone: not with another output option\n"},

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChipSimulation.h"
 #include "DriverInputs.h"
+#include "devices/CcpModules.h"
 
 namespace tw::hardware {
 namespace {
@@ -30,6 +32,10 @@ enum class Departure {
   // gpsim's PIC16F690 stops with a segmentation fault once CCP1CON selects PWM (CCP1M3:CCP1M2 =
   // 11), whether the bits are set one by one or the register is written whole.
   F690Crashes,
+  // gpsim's PIC18F26K22 keeps CCP4 and CCP5 on Timer2 whatever CCPTMRS1 says (CCPTMRS0 moves
+  // CCP1..CCP3 as it should): with Timer2 off, the pin never moves. The register is read back
+  // instead: it must hold the module's CxTSEL1:CxTSEL0.
+  CcpTimerSelect1Ignored,
 };
 
 struct PwmCase {
@@ -89,6 +95,22 @@ const std::vector<PwmCase> kCases = {
     {"F26K22_ccp3", "PIC18F26K22", {"--pwm-frequency", "25kHz", "--pwm-duty", "35%", "--pwm-module", "3"}},
     {"F26K22_ccp4", "PIC18F26K22", {"--pwm-frequency", "25kHz", "--pwm-duty", "40%", "--pwm-module", "4"}},
     {"F26K22_ccp5", "PIC18F26K22", {"--pwm-frequency", "25kHz", "--pwm-duty", "45%", "--pwm-module", "5"}},
+    // Timer4 and Timer6 as the time base, chosen in CCPTMRS (CCPTMRS0/1 on the K22). Timer2 stays
+    // off in these programs, so a pin that follows the period proves the selection.
+    {"F1825_ccp1_timer4", "PIC16F1825",
+     {"--pwm-frequency", "10kHz", "--pwm-duty", "30%", "--pwm-timer", "4"}},
+    {"F1825_ccp3_timer6", "PIC16F1825",
+     {"--pwm-frequency", "1200Hz", "--pwm-duty", "60%", "--pwm-module", "3", "--pwm-timer", "6"}},
+    {"F26K22_ccp2_timer4", "PIC18F26K22",
+     {"--pwm-frequency", "5kHz", "--pwm-duty", "20%", "--pwm-module", "2", "--pwm-timer", "4"}},
+    {"F26K22_ccp1_timer6", "PIC18F26K22",
+     {"--pwm-frequency", "40kHz", "--pwm-duty", "70%", "--pwm-timer", "6"}},
+    {"F26K22_ccp5_timer6", "PIC18F26K22",
+     {"--pwm-frequency", "25kHz", "--pwm-duty", "45%", "--pwm-module", "5", "--pwm-timer", "6"},
+     "20 MHz", Departure::CcpTimerSelect1Ignored},
+    {"F26K22_ccp4_timer4", "PIC18F26K22",
+     {"--pwm-frequency", "2kHz", "--pwm-duty", "50%", "--pwm-module", "4", "--pwm-timer", "4"},
+     "20 MHz", Departure::CcpTimerSelect1Ignored},
     {"F690", "PIC16F690", {"--pwm-frequency", "10kHz", "--pwm-duty", "25%"}, "20 MHz",
      Departure::F690Crashes},
 };
@@ -159,9 +181,12 @@ TEST_P(PwmOnChip, PinEdgesAreTheModelsToTheCycle) {
                                  << "attach n1 " << node << " rec.pin\n"
                                  << "break c " << limit << "\n"
                                  << "run\n"
-                                    // Naming another file closes the first, which writes it out.
-                                    "rec.file = \"end.log\"\n"
-                                    "quit\n";
+                                 << (c.departure == Departure::CcpTimerSelect1Ignored
+                                         ? "reg(0xf48)\n"
+                                         : "")
+                                 <<  // Naming another file closes the first, which writes it out.
+      "rec.file = \"end.log\"\n"
+      "quit\n";
   // gpsim's PIC18F26K22 may end with a segmentation fault after the quit; the file is written by
   // then, so the status is not the verdict.
   const CommandResult ran = RunCommand("cd " + ShellQuote(dir.string()) +
@@ -172,6 +197,31 @@ TEST_P(PwmOnChip, PinEdgesAreTheModelsToTheCycle) {
     // Still so: no edge recorded, and gpsim did not end normally.
     EXPECT_NE(ran.status, 0) << "gpsim's PIC16F690 runs its PWM now: measure it";
     EXPECT_TRUE(edges.empty());
+    CleanUp(dir);
+    return;
+  }
+  if (c.departure == Departure::CcpTimerSelect1Ignored) {
+    const std::string module = pwm["module"];
+    const devices::Device* device = devices::FindDevice(c.device);
+    ASSERT_NE(device, nullptr);
+    unsigned wanted = 0;
+    for (const devices::CcpModule& m : devices::CcpModules(*device)) {
+      if (m.name == module) {
+        ASSERT_EQ(m.timerSelect, "CCPTMRS1");
+        ASSERT_EQ(device->address(m.timerSelect), 0xF48u);
+        wanted = devices::TimerSelectCode(pwm["timer"])
+                 << *device->bitPosition(m.timerSelect, m.timerSelectBits[1]);
+      }
+    }
+    std::smatch value;
+    ASSERT_TRUE(std::regex_search(ran.output, value, std::regex(R"(\] = \$([0-9a-f]+) =)")))
+        << ran.output;
+    EXPECT_EQ(std::stoul(value[1].str(), nullptr, 16), wanted) << "CCPTMRS1 after the set-up";
+    // The pin turns output (low) in the set-up's first cycles and stays so.
+    ASSERT_FALSE(edges.empty());
+    EXPECT_FALSE(edges.back().high);
+    EXPECT_LE(edges.back().cycle, 40) << "gpsim runs CCP4/CCP5 from CCPTMRS1's timer now: measure "
+                                         "the pin";
     CleanUp(dir);
     return;
   }

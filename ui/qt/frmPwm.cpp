@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -66,7 +67,16 @@ frmPwm::frmPwm(const frmCalculator& form, ClipboardService& clipboard, QWidget* 
   cbModule_ = new QComboBox(this);
   cbModule_->setObjectName(QStringLiteral("cbModule"));
   cbModule_->setAccessibleName(QStringLiteral("CCP module"));
-  inputs->addRow(Caption("&Module:", cbModule_), cbModule_);
+  cbTimer_ = new QComboBox(this);
+  cbTimer_->setObjectName(QStringLiteral("cbTimer"));
+  cbTimer_->setAccessibleName(QStringLiteral("PWM time base"));
+  lblTimer_ = Caption("&Timer:", cbTimer_);
+  auto* module = new QHBoxLayout;
+  module->addWidget(cbModule_);
+  module->addWidget(lblTimer_);
+  module->addWidget(cbTimer_);
+  module->addStretch(1);
+  inputs->addRow(Caption("&Module:", cbModule_), module);
 
   auto* frequency = new QHBoxLayout;
   txtFrequency_ = new QLineEdit(this);
@@ -179,22 +189,41 @@ frmPwm::frmPwm(const frmCalculator& form, ClipboardService& clipboard, QWidget* 
   layout->addLayout(buttons);
 
   // The modules of the device, each with its pin.
-  const PwmAnswer modules = AnswerPwm(form_.Inputs(), {});
-  for (const devices::CcpModule& m : modules.modules) {
+  modules_ = AnswerPwm(form_.Inputs(), {}).modules;
+  for (const devices::CcpModule& m : modules_) {
     cbModule_->addItem(ToQt(m.name + " (" + m.PinName() + ")"), ToQt(m.name));
   }
   cbModule_->setEnabled(cbModule_->count() > 1);
+  ListTimers();
 
   for (QLineEdit* box : {txtFrequency_, txtDuty_, txtLeastBits_, txtTolerance_}) {
     connect(box, &QLineEdit::textChanged, this, [this] { Recalculate(); });
   }
-  for (QComboBox* list : {cbModule_, cbFrequencyUnit_, cbDutyKind_}) {
+  connect(cbModule_, &QComboBox::currentIndexChanged, this, [this] { ListTimers(); });
+  for (QComboBox* list : {cbModule_, cbTimer_, cbFrequencyUnit_, cbDutyKind_}) {
     connect(list, &QComboBox::currentIndexChanged, this, [this] { Recalculate(); });
   }
   connect(cbOutput_, &QComboBox::currentIndexChanged, this, [this] { ShowOutput(); });
   connect(cmdCopy_, &QPushButton::clicked, this, &frmPwm::cmdCopy_Click);
   connect(cmdClose_, &QPushButton::clicked, this, &QDialog::accept);
   Recalculate();
+}
+
+// The chosen module's time bases, keeping the timer chosen before where the module has it too.
+void frmPwm::ListTimers() {
+  const int index = cbModule_->currentIndex();
+  const std::vector<int> timers = index >= 0 && static_cast<std::size_t>(index) < modules_.size()
+                                      ? modules_[static_cast<std::size_t>(index)].timers
+                                      : std::vector<int>{2};
+  const int before = cbTimer_->currentData().isValid() ? cbTimer_->currentData().toInt() : 2;
+  const QSignalBlocker quiet(cbTimer_);
+  cbTimer_->clear();
+  for (const int timer : timers) {
+    cbTimer_->addItem(QStringLiteral("Timer%1").arg(timer), timer);
+  }
+  cbTimer_->setCurrentIndex(std::max(0, cbTimer_->findData(before)));
+  lblTimer_->setVisible(timers.size() > 1);
+  cbTimer_->setVisible(timers.size() > 1);
 }
 
 void frmPwm::Recalculate() {
@@ -218,11 +247,14 @@ void frmPwm::Recalculate() {
   ask.leastBits = Typed(txtLeastBits_);
   ask.tolerancePercent = Typed(txtTolerance_);
   ask.module = cbModule_->currentData().toString().toStdString();
+  ask.timer = cbTimer_->currentData().isValid() ? cbTimer_->currentData().toInt() : 2;
   answer_ = AnswerPwm(form_.Inputs(), ask);
   lblHeading_->setText(ToQt(PwmHeading(answer_)));
 
   asked_ = answer_.problem.empty() && frequency && *frequency > 0 && problem.empty();
   tblCandidates_->setRowCount(0);
+  tblCandidates_->horizontalHeaderItem(1)->setText(
+      QStringLiteral("PR%1").arg(answer_.Module() != nullptr ? answer_.Module()->timer : 2));
   if (!asked_) {
     lblResult_->clear();
     lblMessages_->setText(ToQt(!answer_.problem.empty() ? answer_.problem

@@ -15,7 +15,8 @@ class QTableWidget;
 
 namespace tw::ui {
 
-// "PWM...": Timer2 and a CCP module of the main window's device at its oscillator. Type the
+// "PWM...": a CCP module of the main window's device and its timer (Timer2, or Timer4/Timer6
+// where the module may choose) at its oscillator. Type the
 // frequency and the duty (and, if you like, the least resolution and the frequency tolerance);
 // the dialog shows PR2, the prescaler, the duty value and its registers, what they make, every
 // prescaler's candidate, and the set-up as a listing in the window's language or as a whole
@@ -28,6 +29,8 @@ class frmPwm : public QDialog {
 
   QLabel* lblHeading() const { return lblHeading_; }
   QComboBox* cbModule() const { return cbModule_; }
+  // The module's time base, shown only where the module may choose one (CCPTMRS).
+  QComboBox* cbTimer() const { return cbTimer_; }
   QLineEdit* txtFrequency() const { return txtFrequency_; }
   QComboBox* cbFrequencyUnit() const { return cbFrequencyUnit_; }
   QLineEdit* txtDuty() const { return txtDuty_; }
@@ -48,6 +51,7 @@ class frmPwm : public QDialog {
  private:
   QLabel* Caption(const char* text, QWidget* buddy);
   void Recalculate();
+  void ListTimers();
   void ShowOutput();
   void cmdCopy_Click();
 
@@ -57,7 +61,10 @@ class frmPwm : public QDialog {
   bool asked_ = false;
   std::string shown_;
   QLabel* lblHeading_ = nullptr;
+  std::vector<devices::CcpModule> modules_;
   QComboBox* cbModule_ = nullptr;
+  QLabel* lblTimer_ = nullptr;
+  QComboBox* cbTimer_ = nullptr;
   QLineEdit* txtFrequency_ = nullptr;
   QComboBox* cbFrequencyUnit_ = nullptr;
   QLineEdit* txtDuty_ = nullptr;

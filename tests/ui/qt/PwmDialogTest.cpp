@@ -70,6 +70,8 @@ TEST_F(PwmDialogTest, TwentyKilohertzAtTwentyMegahertzOnThePic16F877A) {
     EXPECT_TRUE(dialog.txtOutput()->toPlainText().contains("movwf   CCPR1L"));
     QTest::mouseClick(dialog.cmdCopy(), Qt::LeftButton);
     EXPECT_EQ(QString::fromStdString(clipboard.text), dialog.txtOutput()->toPlainText());
+    // Every module here has only Timer2: no choice is shown.
+    EXPECT_TRUE(dialog.cbTimer()->isHidden());
     // The second module and a duty value.
     dialog.cbModule()->setCurrentIndex(1);
     dialog.cbDutyKind()->setCurrentIndex(1);
@@ -78,6 +80,35 @@ TEST_F(PwmDialogTest, TwentyKilohertzAtTwentyMegahertzOnThePic16F877A) {
         dialog.lblResult()->text().startsWith("PR2 = 249, prescaler 1:1, duty value 999 "
                                               "(CCPR2L = 249, CCP2X:CCP2Y = 11)"))
         << dialog.lblResult()->text().toStdString();
+  });
+}
+
+// Where CCPTMRS chooses the time base, "Timer:" offers Timer2, Timer4 and Timer6; the choice
+// moves PR2 to PR4 or PR6 in the figures, the table and the set-up, and stays across modules.
+TEST_F(PwmDialogTest, Pic18F26K22ModulesChooseTimer4OrTimer6) {
+  Click("opFreq(10)");  // 20 MHz
+  ChooseDevice("PIC18F26K22");
+  OpenPwm([&](frmPwm& dialog) {
+    EXPECT_FALSE(dialog.cbTimer()->isHidden());
+    ASSERT_EQ(dialog.cbTimer()->count(), 3);
+    EXPECT_EQ(dialog.cbTimer()->currentText(), "Timer2");
+    EXPECT_EQ(dialog.cbTimer()->itemText(2), "Timer6");
+    Type(dialog.txtFrequency(), "40");
+    Type(dialog.txtDuty(), "70");
+    EXPECT_FALSE(dialog.txtOutput()->toPlainText().contains("CCPTMRS"));
+    dialog.cbTimer()->setCurrentIndex(2);
+    EXPECT_EQ(dialog.lblHeading()->text(),
+              "PWM on the PIC18F26K22, CCP1 on RC2, Timer6, oscillator 20,000,000 Hz");
+    EXPECT_TRUE(dialog.lblResult()->text().startsWith("PR6 = 124, prescaler 1:1, duty value 350"))
+        << dialog.lblResult()->text().toStdString();
+    EXPECT_EQ(dialog.tblCandidates()->horizontalHeaderItem(1)->text(), "PR6");
+    EXPECT_EQ(dialog.tblCandidates()->item(0, 1)->text(), "PR6 = 124");
+    const QString listing = dialog.txtOutput()->toPlainText();
+    EXPECT_TRUE(listing.contains("CCPTMRS0.C1TSEL1 = 1")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("T6CON = "));
+    dialog.cbModule()->setCurrentIndex(4);  // CCP5: CCPTMRS1
+    EXPECT_EQ(dialog.cbTimer()->currentText(), "Timer6");
+    EXPECT_TRUE(dialog.txtOutput()->toPlainText().contains("CCPTMRS1.C5TSEL1 = 1"));
   });
 }
 
