@@ -515,18 +515,27 @@ TEST(Xc8OnTheHost, PwmSetUpLeavesTheRegistersAsTheAssemblerProgram) {
     const char* module;
     const char* frequency;
     const char* duty;
+    int timer = 2;
   };
   // gpsim's PIC16F690 cannot run its PWM (see PwmOnChipTest), so it is not among them.
   const PwmHostCase cases[] = {
-      {"PIC16F877A", "CCP1", "20kHz", "25%"}, {"PIC16F877A", "CCP2", "1300Hz", "1023"},
-      {"PIC18F4520", "CCP1", "5kHz", "75%"},  {"PIC16F628A", "CCP1", "10kHz", "40%"},
-      {"PIC16F1825", "CCP3", "310Hz", "50%"}, {"PIC18F26K22", "CCP4", "25kHz", "3"},
+      {"PIC16F877A", "CCP1", "20kHz", "25%"},
+      {"PIC16F877A", "CCP2", "1300Hz", "1023"},
+      {"PIC18F4520", "CCP1", "5kHz", "75%"},
+      {"PIC16F628A", "CCP1", "10kHz", "40%"},
+      {"PIC16F1825", "CCP3", "310Hz", "50%"},
+      {"PIC18F26K22", "CCP4", "25kHz", "3"},
+      // Timer4 and Timer6 chosen in CCPTMRS, CCPTMRS0 and CCPTMRS1.
+      {"PIC16F1825", "CCP1", "10kHz", "30%", 4},
+      {"PIC18F26K22", "CCP2", "5kHz", "20%", 6},
+      {"PIC18F26K22", "CCP5", "40kHz", "70%", 4},
   };
   for (const PwmHostCase& c : cases) {
-    SCOPED_TRACE(std::string(c.device) + " " + c.module);
-    const std::vector<std::string> args = {"--device",        c.device,    "--preset",   "20 MHz",
-                                           "--pwm-frequency", c.frequency, "--pwm-duty", c.duty,
-                                           "--pwm-module",    c.module};
+    const std::string t = std::to_string(c.timer);
+    SCOPED_TRACE(std::string(c.device) + " " + c.module + " Timer" + t);
+    const std::vector<std::string> args = {"--device",        c.device,    "--preset",    "20 MHz",
+                                           "--pwm-frequency", c.frequency, "--pwm-duty",  c.duty,
+                                           "--pwm-module",    c.module,    "--pwm-timer", t};
     std::string lower = std::string(c.device).substr(3);
     for (char& ch : lower) {
       ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -540,13 +549,18 @@ TEST(Xc8OnTheHost, PwmSetUpLeavesTheRegistersAsTheAssemblerProgram) {
     const devices::Device* device = devices::FindDevice(c.device);
     ASSERT_NE(device, nullptr);
     std::string tris;
+    std::string select;
     for (const devices::CcpModule& m : devices::CcpModules(*device)) {
       if (m.name == c.module) {
         tris = m.Tris();
+        select = m.timerSelect;
       }
     }
-    const std::vector<std::string> names = {"PR2", "CCPR" + n + "L", "CCP" + n + "CON", "T2CON",
-                                            tris};
+    std::vector<std::string> names = {"PR" + t, "CCPR" + n + "L", "CCP" + n + "CON",
+                                      "T" + t + "CON", tris};
+    if (c.timer != 2) {
+      names.push_back(select);
+    }
     std::vector<unsigned> addresses;
     for (const std::string& name : names) {
       ASSERT_EQ(inc.registers.count(name), 1u) << name;
