@@ -7,8 +7,9 @@
 #   tools/windows-qt.sh            # builds when needed; the last line of stdout is the Qt prefix
 #
 # The cache lives in $TICKWRIGHT_CACHE (default ${XDG_CACHE_HOME:-~/.cache}/tickwright). The
-# source comes from Debian's archive through apt-get source with a deb-src list of its own, in a
-# scratch folder: the system's apt configuration is left as it is. The host's Qt tools (moc, rcc,
+# source comes from Debian's archive ($TICKWRIGHT_DEBIAN_MIRROR, default deb.debian.org) through
+# apt-get source with a deb-src list of its own, in a scratch folder: the system's apt
+# configuration is left as it is. The host's Qt tools (moc, rcc,
 # uic) do the host side of the build, so the host's Qt must be the same version.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -17,6 +18,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 QT_VERSION=6.4.2
 SUITE=${TICKWRIGHT_QT_SUITE:-bookworm}
+MIRROR=${TICKWRIGHT_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 # What the window program and its widget tests use: Core, Gui, Widgets and Test. Everything else
 # is left out to keep the build short. The tablet events need wintab headers the source lacks;
 # OpenGL and Direct2D stay on, since the Windows platform plugin and its DirectWrite font
@@ -72,7 +74,7 @@ start=$(date +%s)
 
 # The source package, through a list of its own. apt checks the files against the archive's
 # signed index.
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $SUITE main" \
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $MIRROR $SUITE main" \
   >"$work/sources.list"
 apt_options=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/none"
   -o "Dir::State::Lists=$work/lists" -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
